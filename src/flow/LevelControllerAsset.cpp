@@ -1,0 +1,56 @@
+#include "flow/LevelControllerAsset.h"
+
+#include "platform/core/Log.h"
+#include "save/GameData.h"
+
+#include <limits>
+
+namespace {
+
+// Records grow once per win forever; pin the sums at the 32-bit limits instead of wrapping round.
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+  std::int32_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+}
+
+constexpr std::int32_t kDamageSlabLimit = 20;
+constexpr std::int32_t kHealthFactorStep = 45;
+
+}  // namespace
+
+Level LevelControllerAsset::SetLevelCredentials() {
+  if (gameData_ == nullptr) {
+    LOG_ERROR("LevelControllerAsset has no saved data; playing the first level's record");
+    CurrentLevel = defaultLevel;
+    return CurrentLevel;
+  }
+  if (gameData_->HasKeyLevelData()) {
+    CurrentLevel = gameData_->GetLevelData();
+  } else {
+    CurrentLevel = defaultLevel;
+    gameData_->SetLevelData(CurrentLevel);
+  }
+  return CurrentLevel;
+}
+
+void LevelControllerAsset::LevelProgression(std::int32_t levelNumber) {
+  if (gameData_ == nullptr) {
+    LOG_ERROR("LevelControllerAsset has no saved data; level {} record not saved", levelNumber);
+    return;
+  }
+  if (levelNumber == 2) {
+    gameData_->SetTutorial(1);
+    gameData_->DeleteBallData();
+  }
+
+  Level next = CurrentLevel;
+  next.HelixLength = SaturatingAdd(next.HelixLength, 1);
+  if (levelNumber % 3 == 0) next.GapSize = next.GapSize > 2 ? next.GapSize - 1 : 1;
+  if (levelNumber % 4 == 0) {
+    next.DamageSlab = next.DamageSlab < kDamageSlabLimit - 1 ? next.DamageSlab + 1 : kDamageSlabLimit;
+  }
+  next.SlabHealthCount = SaturatingAdd(next.SlabHealthCount, next.SlabHealthIncrementFactor);
+  next.SlabHealthIncrementFactor = SaturatingAdd(next.SlabHealthIncrementFactor, kHealthFactorStep);
+  gameData_->SetLevelData(next);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Holds the record of the level being played and the first level's record, and grows the stored
+// record after every win.
+#include "flow/Level.h"
+
+#include <cstdint>
+
+class GameData;
+
+class LevelControllerAsset {
+ public:
+  // Record of the level being played; read by the helix builder.
+  Level CurrentLevel;
+
+  // The first level's record (set up with the scene data).
+  void SetDefaultLevel(const Level& level) { defaultLevel = level; }
+  const Level& DefaultLevel() const { return defaultLevel; }
+
+  void SetGameData(GameData* gameData) { gameData_ = gameData; }
+  GameData* GetGameData() const { return gameData_; }
+
+  // Loads CurrentLevel from the saved record; on the first run copies the first level's record and
+  // saves it at once. Returns a copy of CurrentLevel.
+  Level SetLevelCredentials();
+
+  // After a win: saves the record of level `levelNumber` (the next one to play) grown from
+  // CurrentLevel, which itself stays as it is until the next SetLevelCredentials. Reaching level 2
+  // completes the tutorial and clears the saved merge table.
+  void LevelProgression(std::int32_t levelNumber);
+
+ private:
+  Level defaultLevel;
+  GameData* gameData_ = nullptr;
+};

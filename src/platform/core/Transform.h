@@ -1,0 +1,92 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent, plus the parent/child order.
+// World matrices are cached and invalidated down the hierarchy; WorldVersion() changes whenever the
+// world pose may have changed, so servers can tell which of their copies are stale.
+#include "platform/core/MathUtil.h"
+#include "platform/core/Object.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+
+enum class Space { Self, World };
+
+class Transform final : public Object {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+
+  SceneObject& Owner() const { return *owner_; }
+
+  glm::vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const glm::vec3& p);
+  glm::quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const glm::quat& q);
+  glm::vec3 LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+  void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+  glm::vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(const glm::vec3& s);
+
+  glm::vec3 Position() const;
+  void SetPosition(const glm::vec3& p);
+  glm::quat Rotation() const;
+  void SetRotation(const glm::quat& q);
+  glm::vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
+  void SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+  // World scale as far as a matrix without shear can say.
+  glm::vec3 LossyScale() const;
+  void SetLocalPose(const glm::vec3& p, const glm::quat& q);
+
+  const glm::mat4& LocalToWorld() const;
+  glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+  glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
+  glm::vec3 InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(WorldToLocal() * glm::vec4(p, 1)); }
+  glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+  glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
+
+  void Translate(const glm::vec3& delta, Space space = Space::Self);
+  void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+  void Rotate(const glm::vec3& axis, float degrees, Space space = Space::Self);
+  void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
+
+  Transform* Parent() const { return parent_; }
+  // Reparents (null: to the root). With worldPositionStays the world pose is kept; otherwise the local one.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int ChildCount() const { return int(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& Children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
+  bool IsChildOf(const Transform& ancestor) const;
+  Transform* Find(std::string_view childName) const;
+
+  uint64_t WorldVersion() const { return worldVersion_; }
+
+ private:
+  friend class SceneObject;
+  friend class Runtime;
+  void Invalidate();
+  void Detach();
+  void AttachTo(Transform* parent, int index);
+
+  SceneObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  glm::vec3 localPosition_{0};
+  glm::quat localRotation_{1, 0, 0, 0};
+  glm::vec3 localScale_{1};
+  mutable glm::mat4 world_{1};
+  mutable bool worldDirty_ = true;
+  uint64_t worldVersion_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// A per-install key-value store: texts and signed 32-bit integers under text keys.
+//
+// A key holds one value. Setting it with the other kind replaces the old value; reading it as the
+// wrong kind yields the caller's default (and a warning in the log). Writes report success as a bool
+// and never throw: a store that cannot write logs why and the game carries on.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class KeyValueStore {
+ public:
+  virtual ~KeyValueStore() = default;
+
+  virtual bool HasKey(std::string_view key) const = 0;
+  virtual std::int32_t GetInt(std::string_view key, std::int32_t fallback) const = 0;
+  virtual std::string GetString(std::string_view key, std::string_view fallback) const = 0;
+
+  virtual bool SetInt(std::string_view key, std::int32_t value) = 0;
+  virtual bool SetString(std::string_view key, std::string_view value) = 0;
+  // Removing a missing key succeeds.
+  virtual bool DeleteKey(std::string_view key) = 0;
+};
+
+}  // namespace engine

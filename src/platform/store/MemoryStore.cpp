@@ -1,0 +1,49 @@
+#include "platform/store/MemoryStore.h"
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+bool MemoryStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::int32_t MemoryStore::GetInt(std::string_view key, std::int32_t fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (const auto* value = std::get_if<std::int32_t>(&it->second)) return *value;
+  LOG_WARN("store key \"{}\" holds text, not an integer; using {}", key, fallback);
+  return fallback;
+}
+
+std::string MemoryStore::GetString(std::string_view key, std::string_view fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::string(fallback);
+  if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
+  LOG_WARN("store key \"{}\" holds an integer, not text; using \"{}\"", key, fallback);
+  return std::string(fallback);
+}
+
+bool MemoryStore::RefuseWrite(std::string_view key) const {
+  if (!failWrites_) return false;
+  LOG_ERROR("store write of key \"{}\" failed: writes are switched off", key);
+  return true;
+}
+
+bool MemoryStore::SetInt(std::string_view key, std::int32_t value) {
+  if (RefuseWrite(key)) return false;
+  values_.insert_or_assign(std::string(key), Value(value));
+  return true;
+}
+
+bool MemoryStore::SetString(std::string_view key, std::string_view value) {
+  if (RefuseWrite(key)) return false;
+  values_.insert_or_assign(std::string(key), Value(std::string(value)));
+  return true;
+}
+
+bool MemoryStore::DeleteKey(std::string_view key) {
+  if (RefuseWrite(key)) return false;
+  if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  return true;
+}
+
+}  // namespace engine

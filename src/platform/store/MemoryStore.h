@@ -1,0 +1,33 @@
+#pragma once
+// A key-value store that lives in memory only: for unit tests and tools.
+#include "platform/store/KeyValueStore.h"
+
+#include <functional>
+#include <map>
+#include <variant>
+
+namespace engine {
+
+class MemoryStore final : public KeyValueStore {
+ public:
+  bool HasKey(std::string_view key) const override;
+  std::int32_t GetInt(std::string_view key, std::int32_t fallback) const override;
+  std::string GetString(std::string_view key, std::string_view fallback) const override;
+
+  bool SetInt(std::string_view key, std::int32_t value) override;
+  bool SetString(std::string_view key, std::string_view value) override;
+  bool DeleteKey(std::string_view key) override;
+
+  // Makes every following write fail (logged, reported false), as a full disk would; for tests.
+  void SetFailWrites(bool fail) { failWrites_ = fail; }
+  std::size_t Size() const { return values_.size(); }
+
+ private:
+  using Value = std::variant<std::int32_t, std::string>;
+  bool RefuseWrite(std::string_view key) const;
+
+  std::map<std::string, Value, std::less<>> values_;
+  bool failWrites_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,242 @@
+// What the SQLite store adds: values on disk, recovery from unusable files, durability.
+#include "platform/core/Log.h"
+#include "platform/store/SqliteStore.h"
+#include "store_temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::SqliteStore;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Files in `dir` whose name starts with "save.db.broken-".
+std::vector<fs::path> MovedAside(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const auto name = entry.path().filename().string();
+    if (name.rfind("save.db.broken-", 0) == 0 && name.find("-wal") == std::string::npos &&
+        name.find("-shm") == std::string::npos) {
+      found.push_back(entry.path());
+    }
+  }
+  return found;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::log::Clear(); }
+  StoreTempDir dir_;
+  fs::path path_ = dir_ / "save.db";
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveReopening) {
+  const std::string amount(96, '7');
+  {
+    SqliteStore store(path_);
+    ASSERT_TRUE(store.IsPersistent());
+    ASSERT_TRUE(store.SetInt("Level", 12));
+    ASSERT_TRUE(store.SetString("Gold", amount));
+    ASSERT_TRUE(store.SetString("Price", "10"));  // digits must stay text
+    ASSERT_TRUE(store.SetInt("gone", 1));
+    ASSERT_TRUE(store.DeleteKey("gone"));
+  }
+  SqliteStore store(path_);
+  EXPECT_EQ(store.GetInt("Level", 1), 12);
+  EXPECT_EQ(store.GetString("Gold", "0"), amount);
+  EXPECT_EQ(store.GetString("Price", "1"), "10");
+  EXPECT_EQ(store.GetInt("Price", -1), -1);
+  EXPECT_FALSE(store.HasKey("gone"));
+  EXPECT_TRUE(store.MovedAsidePath().empty());
+  EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 0u);
+}
+
+TEST_F(SqliteStoreTest, CreatesMissingFoldersAndUsesWal) {
+  const fs::path nested = dir_ / "a" / "b" / "save.db";
+  {
+    SqliteStore store(nested);
+    ASSERT_TRUE(store.IsPersistent());
+    ASSERT_TRUE(store.SetInt("x", 1));
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(nested.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+
+TEST_F(SqliteStoreTest, GarbageFileIsKeptAsideAndAFreshStoreWorks) {
+  const std::string garbage = "this was never a database\n" + std::string(5000, '#');
+  WriteFile(path_, garbage);
+  WriteFile(dir_ / "save.db-wal", "stale journal");
+  {
+    SqliteStore store(path_);
+    EXPECT_TRUE(store.IsPersistent());
+    ASSERT_FALSE(store.MovedAsidePath().empty());
+    EXPECT_EQ(ReadFile(store.MovedAsidePath()), garbage);
+    EXPECT_EQ(ReadFile(store.MovedAsidePath().string() + "-wal"), "stale journal");
+    EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 1u);
+
+    EXPECT_EQ(store.GetInt("Level", 1), 1);
+    ASSERT_TRUE(store.SetInt("Level", 3));
+  }
+  SqliteStore reopened(path_);
+  EXPECT_EQ(reopened.GetInt("Level", 1), 3);
+  EXPECT_TRUE(reopened.MovedAsidePath().empty());
+  EXPECT_EQ(MovedAside(dir_.Path()).size(), 1u);
+}
+
+TEST_F(SqliteStoreTest, DamagedDatabaseIsKeptAside) {
+  {
+    SqliteStore store(path_);
+    for (int i = 0; i < 400; ++i) ASSERT_TRUE(store.SetString("key" + std::to_string(i), std::string(200, 'v')));
+  }
+  std::string bytes = ReadFile(path_);
+  ASSERT_GT(bytes.size(), 16384u);
+  for (std::size_t i = 4096; i < 12288; ++i) bytes[i] = static_cast<char>(i * 37);
+  WriteFile(path_, bytes);
+  const std::string journal = "journal left behind" + std::string(100, '.');
+  WriteFile(dir_ / "save.db-wal", journal);
+
+  SqliteStore store(path_);
+  EXPECT_TRUE(store.IsPersistent());
+  ASSERT_FALSE(store.MovedAsidePath().empty());
+  EXPECT_EQ(ReadFile(store.MovedAsidePath()), bytes);
+  EXPECT_EQ(ReadFile(store.MovedAsidePath().string() + "-wal"), journal);
+  EXPECT_FALSE(store.HasKey("key1"));
+  EXPECT_TRUE(store.SetInt("fresh", 1));
+}
+
+TEST_F(SqliteStoreTest, TwoBrokenFilesInOneSecondAreBothKept) {
+  for (const char* garbage : {"first garbage file....", "second garbage file..."}) {
+    WriteFile(path_, std::string(garbage) + std::string(600, '!'));
+    SqliteStore store(path_);
+    EXPECT_TRUE(store.IsPersistent());
+  }
+  EXPECT_EQ(MovedAside(dir_.Path()).size(), 2u);
+}
+
+TEST_F(SqliteStoreTest, FolderInTheWayIsMovedAsideWithItsContents) {
+  fs::create_directories(path_);
+  WriteFile(path_ / "keep.txt", "mine");
+  SqliteStore store(path_);
+  EXPECT_TRUE(store.IsPersistent());
+  ASSERT_FALSE(store.MovedAsidePath().empty());
+  EXPECT_EQ(ReadFile(store.MovedAsidePath() / "keep.txt"), "mine");
+  EXPECT_TRUE(store.SetInt("x", 1));
+}
+
+TEST_F(SqliteStoreTest, UnusableLocationKeepsTheRunPlayableInMemory) {
+  WriteFile(dir_ / "a-file", "not a folder");
+  SqliteStore store(dir_ / "a-file" / "save.db");
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_GE(engine::log::CountAtLeast(spdlog::level::err), 1u);
+  EXPECT_TRUE(store.SetInt("Level", 2));
+  EXPECT_EQ(store.GetInt("Level", 1), 2);
+  EXPECT_EQ(ReadFile(dir_ / "a-file"), "not a folder");
+}
+
+TEST_F(SqliteStoreTest, WriteBlockedByAnotherWriterFailsCleanly) {
+  SqliteStore store(path_, std::chrono::milliseconds(50));
+  ASSERT_TRUE(store.SetInt("Level", 4));
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  engine::log::Clear();
+  EXPECT_FALSE(store.SetInt("Level", 5));
+  EXPECT_FALSE(store.SetString("Gold", "1"));
+  EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 2u);
+  EXPECT_EQ(store.GetInt("Level", 1), 4);  // readers are not blocked in WAL mode
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  EXPECT_TRUE(store.SetInt("Level", 5));
+  EXPECT_EQ(store.GetInt("Level", 1), 5);
+  EXPECT_TRUE(store.MovedAsidePath().empty());
+}
+
+TEST_F(SqliteStoreTest, OutOfRangeIntegerReadsAsTheDefault) {
+  { SqliteStore store(path_); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO kv VALUES ('big', 4294967296), ('real', 1.5)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  SqliteStore store(path_);
+  EXPECT_EQ(store.GetInt("big", 9), 9);
+  EXPECT_EQ(store.GetInt("real", 9), 9);
+  EXPECT_EQ(store.GetString("real", "d"), "d");
+  EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 3u);
+}
+
+// A child writes numbered values and acknowledges each committed write through a pipe; it is killed
+// mid-stream. Every acknowledged value must be in the store afterwards.
+TEST_F(SqliteStoreTest, AcknowledgedWritesSurviveKill9) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeFds[0]);
+    SqliteStore store(path_);
+    if (!store.IsPersistent()) _exit(2);
+    for (std::int32_t i = 0;; ++i) {
+      if (!store.SetInt("n" + std::to_string(i), i)) _exit(3);
+      if (!store.SetString("latest", std::to_string(i))) _exit(3);
+      if (write(pipeFds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+    }
+  }
+  close(pipeFds[1]);
+
+  std::vector<std::int32_t> acknowledged;
+  std::int32_t value = 0;
+  bool killed = false;
+  while (read(pipeFds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+    acknowledged.push_back(value);
+    if (!killed && acknowledged.size() == 150) {
+      kill(child, SIGKILL);
+      killed = true;
+    }
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended early, status " << status;
+  ASSERT_GE(acknowledged.size(), 150u);
+
+  SqliteStore store(path_);
+  ASSERT_TRUE(store.IsPersistent());
+  EXPECT_TRUE(store.MovedAsidePath().empty());
+  for (std::size_t i = 0; i < acknowledged.size(); ++i) {
+    ASSERT_EQ(acknowledged[i], static_cast<std::int32_t>(i));
+    ASSERT_EQ(store.GetInt("n" + std::to_string(i), -1), acknowledged[i]);
+  }
+  EXPECT_GE(std::stoi(store.GetString("latest", "-1")), acknowledged.back());
+}
+
+}  // namespace
