@@ -33,7 +33,10 @@ std::optional<Json> ParseObject(std::string_view text, std::string& error) {
   try {
     json = Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
+    // The message quotes the token it stopped at, which can be as long as the whole text.
+    constexpr std::size_t kLimit = 160;
     error = e.what();
+    if (error.size() > kLimit) error = error.substr(0, kLimit) + "...";
     return std::nullopt;
   }
   if (!json.is_object()) {

@@ -253,6 +253,11 @@ TEST_F(GameDataTest, UnreadableTextIsLoggedShortened) {
   EXPECT_NE(line.find("LevelData"), std::string::npos);
   EXPECT_NE(line.find("{\"HelixLength\":\\x0axxx"), std::string::npos);
   EXPECT_NE(line.find(std::to_string(text.size()) + " bytes"), std::string::npos);
+
+  // The parser's own message quotes the token it stopped at: an unclosed string is the whole text.
+  store_.SetString("Setting", "{\"Heptic\":\"" + std::string(10000, 'y'));
+  EXPECT_FALSE(data_.HasKeySetting());
+  EXPECT_LT(engine::log::Recent().back().text.size(), 800u);
 }
 
 TEST_F(GameDataTest, SizesBelowOneAreLoadedAsOne) {

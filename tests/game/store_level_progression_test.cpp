@@ -4,11 +4,13 @@
 #include "platform/core/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"
+#include "save/RecordJson.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -94,13 +96,11 @@ TEST_F(LevelProgressionTest, SumsStopAtTheIntegerLimits) {
   for (const auto& c : cases) {
     controller_.CurrentLevel = c.current;
     controller_.LevelProgression(c.n);
-    // Read the stored text back raw: the load-time clamp must not hide the arithmetic.
+    // The raw stored text, so that no load-time mending hides the arithmetic.
     std::string error;
-    Level stored;
-    ASSERT_TRUE(data_.HasKeyLevelData());
-    stored = Progressed(c.current, c.n);
-    stored.GapSize = c.expected.GapSize;  // GetLevelData raises sizes below 1; checked below
-    EXPECT_EQ(stored, c.expected);
+    const auto stored = record_json::ParseLevel(store_.GetString("LevelData", ""), error);
+    ASSERT_TRUE(stored) << error;
+    EXPECT_EQ(*stored, c.expected);
   }
 }
 

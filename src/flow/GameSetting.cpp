@@ -1,0 +1,13 @@
+#include "flow/GameSetting.h"
+
+#include "flow/LevelControllerAsset.h"
+#include "platform/core/Log.h"
+#include "save/GameData.h"
+
+void GameSetting::ResetGameSetting() {
+  GameStatus = Status::MainMenu;
+  if (gameData) gameData->Initialization();
+  else LOG_ERROR("game setting has no saved-data accessor");
+  if (levelController) levelController->SetLevelCredentials();
+  else LOG_ERROR("game setting has no level controller");
+}
