@@ -1,0 +1,44 @@
+#pragma once
+// Audio through SDL2_mixer: one mixer channel per audio source, so a play cuts off what that source
+// played. Clips are converted to the device format once and cached while the clip lives.
+// Without a usable audio device it falls back to SDL's dummy driver (silent, real timing); if even
+// that fails it logs one line and runs silently with the headless timing. It never throws.
+#include "platform/audio/AudioServer.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Runtime;
+
+class SdlAudioServer final : public AudioServer {
+ public:
+  explicit SdlAudioServer(Runtime& runtime);
+  ~SdlAudioServer() override;
+  SdlAudioServer(const SdlAudioServer&) = delete;
+  SdlAudioServer& operator=(const SdlAudioServer&) = delete;
+
+  // The mixer is open (possibly on the dummy driver); false: silent.
+  bool IsOpen() const;
+  // The SDL audio driver in use ("" when not open).
+  std::string DriverName() const;
+  // Why opening failed ("" when open).
+  const std::string& OpenError() const;
+
+  void Play(ObjectId voice, const AudioClipPtr& clip, bool loop, float volume) override;
+  void Stop(ObjectId voice) override;
+  void SetVolume(ObjectId voice, float volume) override;
+  bool IsPlaying(ObjectId voice) const override;
+  void Release(ObjectId voice) override;
+  void EndFrame() override;  // frees the converted copies of clips nobody holds any more
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Registers an SdlAudioServer as the runtime's AudioServer (unless one exists) and returns it.
+AudioServer* InstallSdlAudio(Runtime& runtime);
+
+}  // namespace engine
