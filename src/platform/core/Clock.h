@@ -22,7 +22,11 @@ class VirtualClock final : public Clock {
  public:
   explicit VirtualClock(int64_t startTicks = 638000000000000000) : ticks_(startTicks) {}
   int64_t NowTicks() const override { return ticks_; }
-  void AdvanceSeconds(double seconds) { ticks_ += int64_t(seconds * 1e7); }
+  // Non-finite or negative spans are ignored; a span is at most a day.
+  void AdvanceSeconds(double seconds) {
+    if (!(seconds > 0)) return;
+    ticks_ += int64_t((seconds < 86400.0 ? seconds : 86400.0) * 1e7);
+  }
 
  private:
   int64_t ticks_;

@@ -1,6 +1,7 @@
 #include "platform/core/Runtime.h"
 
 #include "platform/core/CloneScope.h"
+#include "platform/core/FloatToInt.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -474,7 +475,7 @@ void Runtime::RunFrames(int count, float dt) {
 
 void Runtime::RunSeconds(float seconds, float dt) {
   if (!(dt > 0)) return;
-  const int frames = int(std::ceil(double(seconds) / double(dt) - 1e-6));
+  const int frames = DoubleToInt32(std::ceil(double(seconds) / double(dt) - 1e-6));
   RunFrames(frames, dt);
 }
 
