@@ -1,0 +1,3 @@
+#include "view/GameOver_UI.h"
+
+void GameOver_UI::ShowDialogue(int reward) {}
