@@ -1,0 +1,108 @@
+#include "platform/core/Random.h"
+#include "scenes/assets/BallModels.h"
+#include "scenes/assets/GameSounds.h"
+#include "scenes/assets/SoundSynth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr float kFullScale = 32767.0f;
+
+float PeakOf(const engine::AudioClip& c, std::size_t from = 0,
+             std::size_t to = std::numeric_limits<std::size_t>::max()) {
+  int peak = 0;
+  for (std::size_t i = from; i < std::min(to, c.samples.size()); ++i) {
+    peak = std::max(peak, std::abs(int(c.samples[i])));
+  }
+  return float(peak) / kFullScale;
+}
+
+TEST(AssetsSoundsTest, EveryClipIsShortAudibleUnclippedAndStartsAndEndsInSilence) {
+  const auto clips = assets::AllSoundClips();
+  std::set<std::string> names;
+  for (const auto& clip : clips) {
+    ASSERT_TRUE(clip);
+    SCOPED_TRACE(clip->name);
+    EXPECT_TRUE(names.insert(clip->name).second) << "names are unique";
+    EXPECT_EQ(clip->sampleRate, 44100);
+    EXPECT_EQ(clip->channels, 1);
+    EXPECT_GT(clip->LengthSeconds(), 0.1f);
+    EXPECT_LT(clip->LengthSeconds(), 2.0f);
+    const float peak = PeakOf(*clip);
+    EXPECT_LT(peak, 0.9f);
+    EXPECT_GT(peak, 0.3f);
+    // No click at either end: silent end samples and a gentle first and last half millisecond.
+    EXPECT_LT(std::abs(clip->samples.front()), 0.005f * kFullScale);
+    EXPECT_LT(std::abs(clip->samples.back()), 0.005f * kFullScale);
+    const std::size_t edge = 22, n = clip->samples.size();
+    EXPECT_LT(PeakOf(*clip, 0, edge), 0.1f);
+    EXPECT_LT(PeakOf(*clip, n - edge, n), 0.1f);
+  }
+}
+
+TEST(AssetsSoundsTest, TheSoundDataIsComplete) {
+  for (const auto& clip : {assets::SurfaceLandClip(), assets::SlabBreakPointClip(), assets::LevelWinClip(),
+                           assets::LevelFailClip(), assets::PurchaseClip(), assets::GoldCollectClip(),
+                           assets::BallDeathClip(), assets::ShapeChangeClip(), assets::GoldClip(),
+                           assets::DropButtonClip()}) {
+    ASSERT_TRUE(clip);
+    EXPECT_FALSE(clip->samples.empty()) << clip->name;
+  }
+  const auto merge = assets::MergeClips();
+  ASSERT_EQ(merge.size(), 2u);
+  EXPECT_NE(merge[0]->samples, merge[1]->samples);
+  const auto slab = assets::SlabDestroyClips();
+  ASSERT_EQ(slab.size(), 3u);
+  EXPECT_NE(slab[0]->samples, slab[1]->samples);
+  EXPECT_NE(slab[1]->samples, slab[2]->samples);
+  for (int level = 1; level <= assets::BallModelCount(); ++level) {
+    EXPECT_EQ(assets::BounceClips(level).size(), 3u) << level;
+  }
+  // Made once: later requests share the same data.
+  EXPECT_EQ(assets::LevelWinClip(), assets::LevelWinClip());
+  EXPECT_EQ(assets::MergeClips()[0], merge[0]);
+  EXPECT_EQ(assets::BounceClips(4)[2], assets::BounceClips(4)[2]);
+  EXPECT_EQ(assets::BounceClips(0)[0], assets::BounceClips(1)[0]);
+}
+
+// Zero crossings per second over the loud part of a clip: a rough pitch.
+float CrossingRate(const engine::AudioClip& c) {
+  int crossings = 0;
+  const std::size_t n = std::min<std::size_t>(c.samples.size(), 4410);  // first 0.1 s
+  for (std::size_t i = 1; i < n; ++i) crossings += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
+  return float(crossings) / (float(n) / 44100.0f);
+}
+
+TEST(AssetsSoundsTest, BiggerBallsBounceLower) {
+  const float low = CrossingRate(*assets::BounceClips(1)[0]);
+  const float high = CrossingRate(*assets::BounceClips(12)[0]);
+  EXPECT_LT(high, low * 0.6f);
+}
+
+TEST(AssetsSoundsTest, SynthesisLeavesTheSharedRandomSequenceAlone) {
+  engine::Random before = engine::Random::Shared();
+  assets::SynthBuffer buffer(0.1f);
+  buffer.Add(assets::Noise{0.0f, 0.1f, 1.0f, 3000.0f, 500.0f, 100.0f, 0.002f, 0.05f, 7});
+  buffer.Finish("noise");
+  EXPECT_EQ(engine::Random::Shared().NextUInt(), before.NextUInt());
+}
+
+TEST(AssetsSoundsTest, SilentOrMalformedNotesGiveASilentValidClip) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  assets::SynthBuffer buffer(0.05f);
+  buffer.Add(assets::Tone{nan, nan, nan, nan, 1.0f});
+  buffer.Add(assets::Tone{0.0f, -1.0f});
+  buffer.Add(assets::Tone{10.0f, 1.0f});  // starts after the clip ends
+  const auto clip = buffer.Finish("silent", nan);
+  ASSERT_EQ(clip->samples.size(), 2205u);
+  EXPECT_EQ(PeakOf(*clip), 0.0f);
+}
+
+}  // namespace
