@@ -1,0 +1,59 @@
+#pragma once
+// A perspective camera placed by its object's transform. Screen points are in pixels with the origin at
+// the bottom left (as pointer positions are); their z is the distance in front of the camera.
+#include "platform/core/Component.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Ray.h"
+#include "platform/core/Transient.h"
+
+namespace engine {
+
+enum class CameraClearFlags : uint8_t {
+  SolidColor,  // clear to backgroundColor
+  DepthOnly,   // draw over what earlier cameras drew
+};
+
+enum class DepthTextureMode : uint8_t { None, Depth };
+
+class Camera final : public Component {
+  ENGINE_COMPONENT(Camera)
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+  float depth = 0;  // cameras draw in increasing depth order
+  uint32_t cullingMask = Layers::kEverything;
+  DepthTextureMode depthTextureMode = DepthTextureMode::None;
+
+  static constexpr const char* kMainCameraTag = "MainCamera";
+  // The first enabled camera on an active object tagged "MainCamera"; null when there is none.
+  static Camera* Main();
+
+  int PixelWidth() const;
+  int PixelHeight() const;
+  float Aspect() const;
+  // Field of view and clip planes as drawn (out-of-range settings clamped).
+  float EffectiveFieldOfView() const;
+  float EffectiveNear() const;
+  float EffectiveFar() const;
+
+  glm::mat4 ViewMatrix() const;        // GL conventions, see ClipSpace.h
+  glm::mat4 ProjectionMatrix() const;
+
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  // x, y in pixels; z the distance in front of the camera.
+  glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+  // From the near plane through the pixel, unit direction.
+  Ray ScreenPointToRay(const glm::vec2& screen) const;
+  Ray ScreenPointToRay(const glm::vec3& screen) const { return ScreenPointToRay(glm::vec2(screen)); }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Transient<bool> registered_;
+};
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+// One frame as the render server hands it to a backend: per camera the opaque and transparent geometry,
+// then the UI on top. Matrices are already in GL conventions (see ClipSpace.h); positions, normals and
+// the light direction stay in the game's world frame.
+#include "platform/core/MathUtil.h"
+#include "platform/core/Mesh.h"
+#include "platform/core/Texture.h"
+#include "platform/render/Material.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+struct MeshDraw {
+  MeshPtr mesh;
+  glm::mat4 model{1};
+  glm::vec4 color{1};
+  TexturePtr texture;
+  Shading shading = Shading::Lit;
+  bool doubleSided = false;
+  float viewDepth = 0;  // distance along the camera's forward axis, for sorting
+};
+
+// Camera-facing and CPU-built geometry (sprites, particles, trails): triangle lists in world space.
+struct DynamicVertex {
+  glm::vec3 position{0};
+  glm::vec2 uv{0};
+  glm::vec4 color{1};
+};
+
+struct DynamicDraw {
+  uint32_t firstVertex = 0;
+  uint32_t vertexCount = 0;
+  TexturePtr texture;  // null: plain colour
+  float viewDepth = 0;
+};
+
+// Transparent things are drawn in this order (farthest first), meshes and dynamic geometry interleaved.
+struct TransparentEntry {
+  enum class Kind : uint8_t { Mesh, Dynamic };
+  Kind kind = Kind::Mesh;
+  uint32_t index = 0;  // into transparentMeshes or dynamic
+  float viewDepth = 0;
+};
+
+struct CameraPass {
+  glm::mat4 view{1};        // game world -> GL eye space (z flipped)
+  glm::mat4 projection{1};  // GL clip space
+  glm::vec3 position{0};    // world
+  bool clearColor = true;   // false: keep the colour of earlier passes, clear depth only
+  glm::vec4 clear{0, 0, 0, 1};
+  bool depthTexture = false;  // the pass keeps its depth in a texture
+  std::vector<MeshDraw> opaque;
+  std::vector<MeshDraw> transparentMeshes;
+  std::vector<DynamicDraw> dynamic;
+  std::vector<DynamicVertex> vertices;
+  std::vector<TransparentEntry> transparentOrder;
+};
+
+struct Lighting {
+  glm::vec3 ambient{0.4f};
+  bool hasLight = false;
+  glm::vec3 lightDirection{0, -1, 0};  // world, the way the light travels (unit length)
+  glm::vec3 lightColor{1};             // colour times intensity
+};
+
+enum class TextAlignX : uint8_t { Left, Center, Right };
+enum class TextAlignY : uint8_t { Top, Middle, Bottom };
+
+// UI in screen pixels, origin bottom-left, drawn in list order with no depth test.
+struct UiDraw {
+  enum class Kind : uint8_t { Image, Text };
+  Kind kind = Kind::Image;
+  glm::vec4 color{1};
+  // Image: a quad (lower-left, upper-left, upper-right, lower-right; rotation allowed) showing a texture
+  // region (normalised, y from the texture's top row); a null texture draws plain colour.
+  glm::vec2 corners[4]{};
+  TexturePtr texture;
+  glm::vec4 uvRect{0, 0, 1, 1};
+  // Text: laid out inside rect (x, y, width, height; axis-aligned) at fontSize pixels.
+  glm::vec4 rect{0};
+  std::string text;
+  int fontSize = 14;
+  bool wrap = false;
+  TextAlignX alignX = TextAlignX::Center;
+  TextAlignY alignY = TextAlignY::Middle;
+};
+
+struct DrawList {
+  int width = 0;   // pixels
+  int height = 0;
+  glm::vec4 background{0, 0, 0, 1};  // cleared before the first pass, or alone when no camera draws
+  Lighting lighting;
+  std::vector<CameraPass> passes;
+  std::vector<UiDraw> ui;
+
+  void Clear() {
+    passes.clear();
+    ui.clear();
+  }
+};
+
+}  // namespace engine::render

@@ -1,0 +1,23 @@
+#pragma once
+// A directional light shining along its object's forward axis. The renderer uses the first enabled one;
+// the ambient colour is a render setting (RenderServer::Settings()).
+#include "platform/core/Component.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Transient.h"
+
+namespace engine {
+
+class Light final : public Component {
+  ENGINE_COMPONENT(Light)
+ public:
+  glm::vec3 color{1};
+  float intensity = 1.0f;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Transient<bool> registered_;
+};
+
+}  // namespace engine

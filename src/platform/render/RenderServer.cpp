@@ -1,0 +1,183 @@
+#include "platform/render/RenderServer.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/Light.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/UiPass.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// A soft round dot, white with the alpha falling off towards the edge.
+TexturePtr MakeParticleTexture() {
+  auto t = std::make_shared<Texture>();
+  t->name = "Default-Particle";
+  t->width = t->height = 32;
+  t->rgba.resize(32 * 32 * 4);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const float dx = (x + 0.5f) / 16.0f - 1.0f, dy = (y + 0.5f) / 16.0f - 1.0f;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+      uint8_t* p = &t->rgba[(y * 32 + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = uint8_t(std::lround(a * a * (3.0f - 2.0f * a) * 255.0f));
+    }
+  return t;
+}
+
+}  // namespace
+
+RenderServer::RenderServer(std::unique_ptr<RenderBackend> backend)
+    : backend_(backend ? std::move(backend) : std::make_unique<HeadlessRenderBackend>()),
+      particleTexture_(MakeParticleTexture()) {}
+
+RenderServer::~RenderServer() {
+  for (Renderer* r : renderers_) {
+    r->server_ = nullptr;
+    r->serverSlot_ = 0;
+  }
+}
+
+RenderServer* RenderServer::Current() {
+  Runtime* rt = Runtime::TryCurrent();
+  return rt ? rt->GetServer<RenderServer>() : nullptr;
+}
+
+RenderServer* RenderServer::CurrentOrWarn(const char* who) {
+  RenderServer* server = Current();
+  static std::atomic<bool> warned{false};
+  if (!server && !warned.exchange(true)) LOG_WARN("{}: no render server in this runtime; nothing is drawn", who);
+  return server;
+}
+
+void RenderServer::Add(Renderer& r) {
+  if (*r.server_ == this) return;
+  if (*r.server_) (*r.server_)->Remove(r);
+  r.server_ = this;
+  renderers_.push_back(&r);
+  r.serverSlot_ = int(renderers_.size());
+}
+
+void RenderServer::Remove(Renderer& r) {
+  if (*r.server_ != this || *r.serverSlot_ == 0) return;
+  const std::size_t index = std::size_t(*r.serverSlot_ - 1);
+  if (index < renderers_.size() && renderers_[index] == &r) {
+    renderers_[index] = renderers_.back();
+    renderers_[index]->serverSlot_ = int(index + 1);
+    renderers_.pop_back();
+  }
+  r.server_ = nullptr;
+  r.serverSlot_ = 0;
+}
+
+void RenderServer::Add(Camera& camera) {
+  if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
+}
+void RenderServer::Remove(Camera& camera) { std::erase(cameras_, &camera); }
+void RenderServer::Add(Light& light) {
+  if (std::find(lights_.begin(), lights_.end(), &light) == lights_.end()) lights_.push_back(&light);
+}
+void RenderServer::Remove(Light& light) { std::erase(lights_, &light); }
+
+std::vector<Camera*> RenderServer::Cameras() const {
+  std::vector<Camera*> out;
+  for (Camera* c : cameras_)
+    if (c->IsActiveAndEnabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+void RenderServer::Render() {
+  Advance(Runtime::Current().Time().deltaTime);
+  DrawCurrentFrame();
+}
+
+void RenderServer::DrawCurrentFrame() {
+  BuildFrame();
+  backend_->Draw(frame_);
+}
+
+void RenderServer::Advance(float dt) {
+  if (!std::isfinite(dt) || dt < 0) dt = 0;
+  // A stop action may deactivate an effect (and so unregister it) while we walk: walk a copy.
+  std::vector<Renderer*> moving;
+  for (Renderer* r : renderers_)
+    if (r->NeedsAdvance()) moving.push_back(r);
+  for (Renderer* r : moving)
+    if (*r->server_ == this) r->Advance(dt);
+}
+
+void RenderServer::BuildFrame() {
+  Runtime& rt = Runtime::Current();
+  frame_.Clear();
+  stats_ = {};
+  frame_.width = std::max(1, rt.Screen().width);
+  frame_.height = std::max(1, rt.Screen().height);
+  frame_.background = settings_.backgroundColor;
+
+  render::Lighting& lighting = frame_.lighting;
+  lighting.ambient = settings_.ambientLight;
+  lighting.hasLight = false;
+  for (Light* l : lights_) {
+    if (!l->IsActiveAndEnabled()) continue;
+    const glm::vec3 d = l->GetTransform().Forward();
+    const float len = glm::length(d);
+    lighting.hasLight = true;
+    lighting.lightDirection = len > 0 ? d / len : glm::vec3(0, -1, 0);
+    lighting.lightColor = l->color * l->intensity;
+    break;
+  }
+
+  for (Camera* camera : Cameras()) BuildPass(*camera);
+  BuildUi();
+}
+
+void RenderServer::BuildPass(Camera& camera) {
+  render::CameraPass& pass = frame_.passes.emplace_back();
+  pass.view = camera.ViewMatrix();
+  pass.projection = camera.ProjectionMatrix();
+  const Transform& t = camera.GetTransform();
+  pass.position = t.Position();
+  pass.clearColor = camera.clearFlags == CameraClearFlags::SolidColor;
+  pass.clear = camera.backgroundColor;
+  pass.depthTexture = camera.depthTextureMode == DepthTextureMode::Depth;
+
+  FrameBuilder::View view;
+  view.position = pass.position;
+  view.forward = t.Forward();
+  view.right = t.Right();
+  view.up = t.Up();
+  view.viewProjection = pass.projection * pass.view;
+  FrameBuilder builder(pass, view, particleTexture_);
+
+  for (Renderer* r : renderers_) {
+    if (!r->IsActiveAndEnabled()) continue;
+    const int layer = r->Owner().Layer();
+    if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
+    r->Submit(builder);
+  }
+  // Farthest first; equal depths keep submission order.
+  std::stable_sort(pass.transparentOrder.begin(), pass.transparentOrder.end(),
+                   [](const auto& a, const auto& b) { return a.viewDepth > b.viewDepth; });
+
+  ++stats_.passes;
+  stats_.meshDraws += int(pass.opaque.size() + pass.transparentMeshes.size());
+  stats_.meshesCulled += builder.Culled();
+  stats_.dynamicDraws += int(pass.dynamic.size());
+}
+
+void RenderServer::BuildUi() {
+  ui_pass::Collect(Runtime::Current().Screen(), frame_.ui);
+  for (const auto& d : frame_.ui) (d.kind == render::UiDraw::Kind::Image ? stats_.uiImages : stats_.uiTexts)++;
+}
+
+}  // namespace engine

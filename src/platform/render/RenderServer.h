@@ -1,0 +1,84 @@
+#pragma once
+// The render server: knows every enabled camera, light and renderer, advances particles and trails once
+// per frame, builds the frame's draw list (cameras in depth order, then the UI canvases) and hands it to
+// its backend. With the headless backend everything runs and nothing is drawn.
+//
+//   rt.AddServer<RenderServer>(std::make_unique<RenderServer>());                    // tests, tools
+//   rt.AddServer<RenderServer>(std::make_unique<RenderServer>(std::move(glBackend))); // the game
+#include "platform/core/Server.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderBackend.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Light;
+class Renderer;
+
+struct RenderSettings {
+  glm::vec3 ambientLight{0.4f, 0.4f, 0.4f};
+  glm::vec4 backgroundColor{0, 0, 0, 1};  // shown where no camera draws
+};
+
+struct RenderStats {
+  int passes = 0;
+  int meshDraws = 0;       // opaque + transparent mesh draws submitted
+  int meshesCulled = 0;
+  int dynamicDraws = 0;    // sprites, particle systems, trails
+  int uiImages = 0;
+  int uiTexts = 0;
+};
+
+class RenderServer final : public Server {
+ public:
+  // Null backend: headless.
+  explicit RenderServer(std::unique_ptr<RenderBackend> backend = nullptr);
+  ~RenderServer() override;
+
+  // The current runtime's render server, or null.
+  static RenderServer* Current();
+  // Same, but logs once per process when there is none (components call it when enabled).
+  static RenderServer* CurrentOrWarn(const char* who);
+
+  RenderBackend& Backend() { return *backend_; }
+  RenderSettings& Settings() { return settings_; }
+
+  void Add(Renderer& renderer);
+  void Remove(Renderer& renderer);
+  void Add(Camera& camera);
+  void Remove(Camera& camera);
+  void Add(Light& light);
+  void Remove(Light& light);
+  // Enabled cameras in drawing order (ascending depth).
+  std::vector<Camera*> Cameras() const;
+  std::size_t RendererCount() const { return renderers_.size(); }
+
+  // Frame hook: advances effects by the frame's time, then builds and draws the frame.
+  void Render() override;
+  // Builds and draws the current state again without advancing anything (screenshots).
+  void DrawCurrentFrame();
+
+  // The last frame built, and what it held.
+  const render::DrawList& LastFrame() const { return frame_; }
+  const RenderStats& LastStats() const { return stats_; }
+
+ private:
+  void Advance(float dt);
+  void BuildFrame();
+  void BuildPass(Camera& camera);
+  void BuildUi();
+
+  std::unique_ptr<RenderBackend> backend_;
+  RenderSettings settings_;
+  std::vector<Renderer*> renderers_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  render::DrawList frame_;
+  RenderStats stats_;
+  TexturePtr particleTexture_;
+};
+
+}  // namespace engine

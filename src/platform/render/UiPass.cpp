@@ -1,0 +1,92 @@
+#include "platform/render/UiPass.h"
+
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UILayout.h"
+#include "platform/ui/UIText.h"
+
+#include <cmath>
+
+namespace engine::ui_pass {
+
+namespace {
+
+render::TextAlignX AlignX(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::UpperLeft: case TextAlignment::MiddleLeft: case TextAlignment::LowerLeft:
+      return render::TextAlignX::Left;
+    case TextAlignment::UpperRight: case TextAlignment::MiddleRight: case TextAlignment::LowerRight:
+      return render::TextAlignX::Right;
+    default:
+      return render::TextAlignX::Center;
+  }
+}
+
+render::TextAlignY AlignY(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::UpperLeft: case TextAlignment::UpperCenter: case TextAlignment::UpperRight:
+      return render::TextAlignY::Top;
+    case TextAlignment::LowerLeft: case TextAlignment::LowerCenter: case TextAlignment::LowerRight:
+      return render::TextAlignY::Bottom;
+    default:
+      return render::TextAlignY::Middle;
+  }
+}
+
+void AddImage(const UIElementLayout& e, const UIImage& image, std::vector<render::UiDraw>& out) {
+  const float fraction = image.VisibleFraction();
+  if (fraction <= 0.0f || e.localRect.w <= 0 || e.localRect.h <= 0) return;
+  UIRect r = e.localRect;
+  render::UiDraw d;
+  d.kind = render::UiDraw::Kind::Image;
+  d.color = image.color;
+  if (const Sprite* s = image.sprite.get()) {
+    d.texture = s->texture;
+    d.uvRect = {s->x, s->y, s->w, s->h};
+    if (image.preserveAspect && s->texture && s->texture->height > 0 && s->h > 0) {
+      // Fit the sprite's shape inside the rectangle, centred.
+      const float aspect = (s->w * float(s->texture->width)) / (s->h * float(s->texture->height));
+      if (aspect > 0 && std::isfinite(aspect)) {
+        const glm::vec2 c = r.Center();
+        float w = r.w, h = r.w / aspect;
+        if (h > r.h) {
+          h = r.h;
+          w = r.h * aspect;
+        }
+        r = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+      }
+    }
+  }
+  if (fraction < 1.0f) {  // reveal from the left: cut the rectangle and the texture region alike
+    r.w *= fraction;
+    d.uvRect.z *= fraction;
+  }
+  const glm::vec2 local[4] = {{r.x, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}};
+  for (int i = 0; i < 4; ++i) d.corners[i] = glm::vec2(e.localToScreen * glm::vec4(local[i], 0, 1));
+  out.push_back(std::move(d));
+}
+
+void AddText(const UIElementLayout& e, const UIText& text, std::vector<render::UiDraw>& out) {
+  if (text.text.empty()) return;
+  const UIRect r = e.screen.Bounds();
+  render::UiDraw d;
+  d.kind = render::UiDraw::Kind::Text;
+  d.color = text.color;
+  d.rect = {r.x, r.y, r.w, r.h};
+  d.text = text.text;
+  d.fontSize = text.PixelFontSize(e.pixelsPerUnit);
+  d.wrap = text.wrap;
+  d.alignX = AlignX(text.alignment);
+  d.alignY = AlignY(text.alignment);
+  out.push_back(std::move(d));
+}
+
+}  // namespace
+
+void Collect(const ScreenInfo& screen, std::vector<render::UiDraw>& out) {
+  for (const UIElementLayout& e : LayoutAllCanvases(screen)) {
+    if (e.image) AddImage(e, *e.image, out);
+    if (e.text) AddText(e, *e.text, out);
+  }
+}
+
+}  // namespace engine::ui_pass

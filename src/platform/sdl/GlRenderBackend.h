@@ -1,0 +1,40 @@
+#pragma once
+// Draws the render server's frames with OpenGL 3.3 core / GLES 3.0: meshes instanced by (mesh, texture,
+// shading), transparent things back to front, then the UI. Frames are drawn into an offscreen target of
+// the frame's size (kept for screenshots and the depth texture) and copied to the window.
+#include "platform/render/RenderBackend.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class SdlWindow;
+class TextRasterizer;
+
+class GlRenderBackend final : public RenderBackend {
+ public:
+  // The window's GL context must be current; the backend keeps the window (and so the context) alive.
+  explicit GlRenderBackend(std::shared_ptr<SdlWindow> window);
+  ~GlRenderBackend() override;
+
+  const char* Name() const override { return "gl"; }
+  // Shaders built and the offscreen target usable.
+  bool Ready() const;
+  void Draw(const render::DrawList& frame) override;
+
+  // Pixels of the last drawn frame, RGBA, rows bottom-up; false when nothing was drawn yet.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+  // GL name of the last frame's depth texture when a camera asked for one, else 0.
+  uint32_t DepthTexture() const;
+  // GL draw calls of the last frame.
+  int DrawCalls() const;
+  TextRasterizer& Text();
+  SdlWindow& Window();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "platform/sdl/MainLoop.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+std::string ScreenshotPath(const std::string& directory) {
+  const std::time_t now = std::time(nullptr);
+  char stamp[32] = "screenshot";
+  if (const std::tm* t = std::localtime(&now)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", t);
+  static int counter = 0;
+  return (std::filesystem::path(directory) / ("screenshot-" + std::string(stamp) + "-" + std::to_string(++counter) + ".png"))
+      .string();
+}
+
+// Sleeps until `deadline` (performance-counter ticks): coarse sleep, then a short spin.
+void SleepUntil(Uint64 deadline) {
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  for (;;) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= deadline) return;
+    const double left = double(deadline - now) / double(frequency);
+    if (left > 0.002) SDL_Delay(Uint32((left - 0.001) * 1000.0));
+  }
+}
+
+}  // namespace
+
+long long RunMainLoop(Runtime& runtime, SdlWindow& window, const MainLoopOptions& options) {
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  long long frames = 0;
+  window.UpdateScreen(runtime.Screen());
+
+  while (!runtime.QuitRequested() && (options.maxFrames < 0 || frames < options.maxFrames)) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    bool screenshot = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+          runtime.RequestQuit();
+          break;
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
+            window.UpdateScreen(runtime.Screen());
+          break;
+        case SDL_KEYDOWN:
+          if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat && !options.screenshotDirectory.empty())
+            screenshot = true;
+          break;
+        default:
+          break;
+      }
+    }
+    if (runtime.QuitRequested()) break;
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = float(double(now - last) / double(frequency));
+    last = now;
+    runtime.StepFrame(dt);
+    ++frames;
+    if (screenshot) SaveScreenshot(runtime, ScreenshotPath(options.screenshotDirectory));
+    window.Swap();
+
+    int target = runtime.Time().targetFrameRate;
+    if (target <= 0 && !window.VsyncActive()) target = 60;
+    if (target > 0) SleepUntil(frameStart + Uint64(double(frequency) / std::min(target, 1000)));
+  }
+  return frames;
+}
+
+}  // namespace engine

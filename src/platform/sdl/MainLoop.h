@@ -1,0 +1,24 @@
+#pragma once
+// The game's real-time loop: poll SDL events, step the runtime by the measured frame time (the render
+// server draws inside the step), show the frame, and wait for the frame-rate target
+// (Runtime::Time().targetFrameRate; -1 means vsync alone, or 60 per second without vsync).
+//
+// Closing the window asks the runtime to quit; the loop returns after the frame in which a quit was
+// requested. The caller then destroys the runtime, which disables and destroys every object, so
+// components save what they save when disabled.
+#include <string>
+
+namespace engine {
+
+class Runtime;
+class SdlWindow;
+
+struct MainLoopOptions {
+  std::string screenshotDirectory;  // F12 writes a PNG there; empty: no screenshot key
+  long long maxFrames = -1;         // stop after this many frames (tools); -1: until quit
+};
+
+// Returns the number of frames run.
+long long RunMainLoop(Runtime& runtime, SdlWindow& window, const MainLoopOptions& options = {});
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// The game window: SDL2 with an OpenGL context through libepoxy (3.3 core on desktops, or ES 3.0).
+// Portrait 720x1280 by default, resizable, high-DPI aware. Keeps the runtime's Screen() in pixels.
+#include "platform/core/Input.h"
+#include "platform/core/MathUtil.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+enum class GlProfile : uint8_t {
+  Core33,  // desktop OpenGL 3.3 core or newer
+  Es30,    // OpenGL ES 3.0 or newer (phones; also checks the shaders on a desktop)
+};
+
+struct WindowOptions {
+  std::string title = "Merge Tower";
+  int width = 720;    // window units (SDL's; pixels unless the screen is high-density)
+  int height = 1280;
+  bool resizable = true;
+  bool highDpi = true;
+  bool vsync = true;
+  bool hidden = false;  // tests and tools draw without showing anything
+  GlProfile profile = GlProfile::Core33;
+};
+
+class SdlWindow {
+ public:
+  // Null with a reason in `error` when there is no display or no suitable GL context.
+  static std::shared_ptr<SdlWindow> Create(const WindowOptions& options, std::string& error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  SDL_Window* Handle() const { return window_; }
+  void MakeCurrent();
+  void Swap();
+
+  glm::ivec2 WindowSize() const;    // window units
+  glm::ivec2 DrawableSize() const;  // pixels
+  // Screen().width/height = drawable pixels, dpiScale = pixels per window unit.
+  void UpdateScreen(ScreenInfo& screen) const;
+
+  GlProfile Profile() const { return profile_; }
+  // GL version as a number (33 for 3.3), and the driver's own text.
+  int GlVersion() const { return glVersion_; }
+  const std::string& GlVersionText() const { return glVersionText_; }
+  const std::string& GlRendererText() const { return glRendererText_; }
+  bool VsyncActive() const { return vsync_; }
+
+ private:
+  SdlWindow() = default;
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
+  GlProfile profile_ = GlProfile::Core33;
+  int glVersion_ = 0;
+  std::string glVersionText_;
+  std::string glRendererText_;
+  bool vsync_ = false;
+};
+
+}  // namespace engine
