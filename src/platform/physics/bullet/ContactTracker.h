@@ -1,0 +1,52 @@
+#pragma once
+// Turns each step's overlaps and contacts into enter / stay / exit events by comparing them with the step
+// before. A trigger overlap has a stay on every step it lasts, its first step included. Pairs are keyed by the two
+// colliders' ids, so a collider that changes group (layer, trigger flag, new body) keeps its pairs. A collider that
+// leaves the world (destroyed, deactivated) ends its pairs without an exit, as the usual engines do.
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/bullet/PhysicsScene.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace engine::bullet {
+
+struct PhysicsEvent {
+  enum class Type : uint8_t { TriggerExit, CollisionExit, TriggerEnter, CollisionEnter, TriggerStay };
+  Type type;
+  Ref<Collider> a, b;
+  ObjectId idA, idB;
+  std::vector<ContactPoint> points;  // normals from b towards a
+  glm::vec3 velocityA{0}, velocityB{0};
+};
+
+class ContactTracker {
+ public:
+  // Events of this step, ordered: exits, enters, stays; within a kind by collider ids.
+  std::vector<PhysicsEvent> Update(std::vector<ContactRecord>& contacts, const PhysicsScene& scene);
+  // Drops the pairs of a collider that left the world.
+  void Forget(ObjectId collider);
+  std::size_t PairCount() const { return pairs_.size(); }
+
+ private:
+  struct Key {
+    uint64_t a, b;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const { return std::hash<uint64_t>{}(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+  };
+  struct Pair {
+    bool trigger = false;
+    uint64_t step = 0;  // last step the pair was seen
+    Ref<Collider> a, b;
+    ObjectId idA, idB;
+    glm::vec3 velocityA{0}, velocityB{0};
+  };
+  std::unordered_map<Key, Pair, KeyHash> pairs_;
+  uint64_t step_ = 0;
+};
+
+}  // namespace engine::bullet

@@ -1,0 +1,89 @@
+#include "platform/physics/bullet/EventDelivery.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBody.h"
+
+namespace engine::bullet {
+namespace {
+
+bool Live(const Ref<Collider>& ref) {
+  const Collider* c = ref.Get();
+  return c && c->IsActiveAndEnabled() && !c->IsPendingDestroy();
+}
+
+// A throwing handler must not stop the other notifications of the step.
+template <class F>
+void Guarded(const Component& c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    LOG_ERROR("{}.{} on \"{}\" threw: {}", c.TypeName(), hook, c.Owner().Name(), e.what());
+  } catch (...) {
+    LOG_ERROR("{}.{} on \"{}\" threw", c.TypeName(), hook, c.Owner().Name());
+  }
+}
+
+// Taken before the first call, as handles: handlers may add or destroy components.
+std::vector<Ref<Component>> Listeners(const Collider& c) {
+  std::vector<Ref<Component>> out;
+  auto add = [&out](const SceneObject& o) {
+    for (const auto& comp : o.Components()) out.emplace_back(comp.get());
+  };
+  add(c.Owner());
+  if (PhysicsBody* body = c.AttachedBody(); body && &body->Owner() != &c.Owner()) add(body->Owner());
+  return out;
+}
+
+Collision MakeCollision(const PhysicsEvent& e, bool sideA, Collider& other) {
+  Collision col;
+  col.collider = &other;
+  col.object = &other.Owner();
+  col.body = other.AttachedBody();
+  col.contacts = e.points;
+  if (!sideA)
+    for (ContactPoint& p : col.contacts) p.normal = -p.normal;
+  col.relativeVelocity = sideA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+  return col;
+}
+
+}  // namespace
+
+void DeliverEvents(const std::vector<PhysicsEvent>& events) {
+  using T = PhysicsEvent::Type;
+  for (const PhysicsEvent& e : events) {
+    for (int side = 0; side < 2; ++side) {
+      const Ref<Collider>& self = side == 0 ? e.a : e.b;
+      const Ref<Collider>& other = side == 0 ? e.b : e.a;
+      if (!Live(self) || !Live(other)) break;
+      const bool isCollision = e.type == T::CollisionEnter || e.type == T::CollisionExit;
+      const Collision collision = isCollision ? MakeCollision(e, side == 0, *other) : Collision{};
+      for (const Ref<Component>& target : Listeners(*self)) {
+        if (!Live(self) || !Live(other)) break;
+        Component* c = target.Get();
+        if (!c || c->IsPendingDestroy() || !c->Owner().ActiveInHierarchy()) continue;
+        Collider& o = *other;
+        switch (e.type) {
+          case T::TriggerEnter:
+            Guarded(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(o); });
+            break;
+          case T::TriggerStay:
+            Guarded(*c, "OnTriggerStay", [&] { c->OnTriggerStay(o); });
+            break;
+          case T::TriggerExit:
+            Guarded(*c, "OnTriggerExit", [&] { c->OnTriggerExit(o); });
+            break;
+          case T::CollisionEnter:
+            Guarded(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+            break;
+          case T::CollisionExit:
+            Guarded(*c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
+            break;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace engine::bullet

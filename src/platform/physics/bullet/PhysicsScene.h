@@ -1,0 +1,178 @@
+#pragma once
+// The physics world's copy of the scene: one record per registered collider and body, and the groups that
+// carry them in Bullet.
+//
+// Colliders are batched: every body is one Bullet object carrying all of its colliders (a compound shape,
+// or the one collider's own shape), and static colliders are batched per hierarchy root (and trigger flag
+// and layer) in one compound each. Turning the tower's root therefore moves one Bullet object, not
+// thousands; each collider keeps its own identity as a child of its group's compound, so contacts and ray
+// hits still name the single part.
+//
+// A collider's place in its group is checked against transform versions: when the collider's transform
+// changed exactly as often as its group's root did, only the root moved and the collider's place in the
+// group is unchanged. Anything else (a parent below the root moved, a reparent) recomputes it.
+#include "platform/core/Object.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/bullet/BulletWorld.h"
+#include "platform/physics/bullet/LayerMatrix.h"
+#include "platform/physics/bullet/ShapeFactory.h"
+#include "platform/physics/bullet/SlotMap.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class Collider;
+class PhysicsBody;
+class SceneObject;
+class Transform;
+struct Ray;
+}  // namespace engine
+
+namespace engine::bullet {
+
+enum class BodyKind : uint8_t { Static, Kinematic, Dynamic };
+
+struct BodyRec;
+
+struct Group {
+  BodyRec* body = nullptr;          // null: a static group
+  const Transform* root = nullptr;  // static: the hierarchy root; body: the body's transform
+  ObjectId rootId;
+  int layer = 0;  // static groups: one layer and one trigger flag
+  bool trigger = false;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCollisionObject> staticObject;
+  btCollisionObject* object = nullptr;  // staticObject, or the body's rigid body
+  std::vector<uint32_t> members;        // collider slots, by child index
+  glm::vec3 rootScale{1};
+  uint64_t poseVersion = 0;  // static groups: root version the Bullet pose was taken at
+  bool moved = false;
+  bool changed = true;  // members added, removed or reshaped: bounds, mass and filters to redo
+  bool inWorld = false;
+  int filterGroup = 0, filterMask = 0;
+};
+
+struct ColliderRec {
+  Collider* collider = nullptr;          // valid while registered (the collider unregisters before it dies)
+  const Transform* transform = nullptr;  // the collider's, cached: the per-step scan reads only this
+  const SceneObject* owner = nullptr;
+  ObjectId id;
+  PhysicsHandle handle;
+  Group* group = nullptr;  // null while detached (no shape, being destroyed, or waiting to attach)
+  int child = -1;
+  std::shared_ptr<btCollisionShape> shape;
+  glm::vec3 scale{1};            // world scale the shape was made for
+  uint64_t seenVersion = 0;      // collider transform's version when its place was last computed
+  uint64_t rootSeenVersion = 0;  // the group root's version at that moment
+  int layer = 0;
+  bool trigger = false;
+  bool attachDirty = true;  // find the group again
+  bool placeDirty = false;  // recompute the place (and scale) within the group
+  bool shapeDirty = false;
+  bool warnedShape = false;
+  bool warnedLayer = false;
+};
+
+struct BodyRec {
+  PhysicsBody* body = nullptr;  // valid while registered
+  PhysicsHandle handle;
+  std::unique_ptr<btRigidBody> rigid;
+  Group group;
+  BodyKind kind = BodyKind::Dynamic;
+  uint64_t writtenVersion = 0;                       // transform version after the body last wrote or read its pose
+  btTransform written = btTransform::getIdentity();  // the rigid body's pose then
+  // Bullet sweeps (continuous detection) only convex shapes, so a body with one collider uses that shape
+  // itself, centred where the collider is: the rigid body's pose is the object's pose times this.
+  btTransform principal = btTransform::getIdentity();
+};
+
+// A collider overlap or contact found in a step.
+struct ContactRecord {
+  uint32_t a = 0, b = 0;  // collider slots; a has the smaller collider id
+  bool trigger = false;
+  std::vector<ContactPoint> points;  // collisions only; normals from b towards a
+  glm::vec3 velocityA{0}, velocityB{0};
+};
+
+class PhysicsScene {
+ public:
+  PhysicsScene();
+  ~PhysicsScene();
+
+  PhysicsHandle AddCollider(Collider& c);
+  void RemoveCollider(PhysicsHandle h);
+  void ColliderChanged(PhysicsHandle h);
+  PhysicsHandle AddBody(PhysicsBody& b);
+  void RemoveBody(PhysicsHandle h);
+  void BodySettingsChanged(PhysicsHandle h);
+  btRigidBody* Rigid(PhysicsHandle h) const;
+
+  // Components -> Bullet: moved, changed, new and dying colliders and bodies.
+  void Sync();
+  // One Bullet step; contacts of the step go to `out`.
+  void Step(float dt, std::vector<ContactRecord>& out);
+  // Bullet -> transforms, for moving bodies.
+  void WriteBackBodies();
+
+  bool Raycast(const Ray& ray, RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers);
+
+  const ColliderRec* ColliderAt(uint32_t slot) const { return colliders_.At(slot); }
+  // The collider behind child `child` of a group's compound.
+  const ColliderRec* MemberOf(const Group& g, int child) const;
+  LayerMatrix& Layers() { return layers_; }
+  const LayerMatrix& Layers() const { return layers_; }
+  void LayersChanged();
+  void SetGravity(const glm::vec3& g);
+  glm::vec3 Gravity() const { return gravity_; }
+
+ private:
+  void CollectContacts();
+  void Attach(ColliderRec& rec);
+  void Detach(ColliderRec& rec);
+  void Place(ColliderRec& rec);  // child transform within its group, after a move below the group's root
+  bool SameGroupTarget(const ColliderRec& rec) const;
+  Group* FindTarget(const ColliderRec& rec);
+  Group* StaticGroup(const Transform& root, int layer, bool trigger);
+  bool FinishStaticGroup(Group& g);  // false: the group is empty and left the world
+  void ApplyBodySettings(BodyRec& b);
+  void AddToWorld(Group& g);
+  void RemoveFromWorld(Group& g);
+  int ValidLayer(ColliderRec& rec) const;
+  void Teleport(BodyRec& b);
+  BodyRec* BodyAt(uint32_t slot) const {
+    auto* box = bodies_.At(slot);
+    return box ? box->get() : nullptr;
+  }
+  BodyRec* BodyGet(PhysicsHandle h) const {
+    auto* box = bodies_.Get(h);
+    return box ? box->get() : nullptr;
+  }
+
+  // Declared first: the world outlives everything that is in it.
+  std::unique_ptr<BulletWorld> world_;
+  std::unique_ptr<btCollisionShape> emptyShape_;
+  ShapeFactory shapes_;
+  LayerMatrix layers_;
+  glm::vec3 gravity_{0, -9.81f, 0};
+  SlotMap<ColliderRec> colliders_;
+  SlotMap<std::unique_ptr<BodyRec>> bodies_;  // boxed: groups point at their body
+  std::unordered_map<const Collider*, uint32_t> colliderSlots_;
+  std::unordered_map<const SceneObject*, uint32_t> bodyByObject_;
+  struct StaticKey {
+    uint64_t root;
+    int layer;
+    bool trigger;
+    bool operator==(const StaticKey&) const = default;
+  };
+  struct StaticKeyHash {
+    std::size_t operator()(const StaticKey& k) const {
+      return std::hash<uint64_t>{}(k.root) ^ (std::size_t(k.layer) << 1) ^ std::size_t(k.trigger);
+    }
+  };
+  std::unordered_map<StaticKey, std::unique_ptr<Group>, StaticKeyHash> staticGroups_;
+  std::vector<ContactRecord>* contactsOut_ = nullptr;
+};
+
+}  // namespace engine::bullet

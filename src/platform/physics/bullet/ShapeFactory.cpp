@@ -1,0 +1,103 @@
+#include "platform/physics/bullet/ShapeFactory.h"
+
+#include "platform/physics/bullet/BulletMath.h"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <LinearMath/btConvexHullComputer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine::bullet {
+namespace {
+
+// Smallest half size a shape gets: degenerate colliders still exist, as points rather than nothing.
+constexpr float kMinHalfSize = 1e-4f;
+// Bullet keeps a margin around convex shapes; hulls are shrunk by it so their surface stays on the mesh.
+constexpr float kHullMargin = 0.01f;
+constexpr float kBoxMaxMargin = 0.04f;
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+ShapeFactory::Made ShapeFactory::Make(const ColliderShape& wanted, const glm::vec3& scale) {
+  Made made;
+  if (!Finite(scale)) {
+    made.problem = "its scale is not finite";
+    return made;
+  }
+  const glm::vec3 absScale = glm::abs(scale);
+  switch (wanted.kind) {
+    case ColliderShape::Kind::Sphere: {
+      const float s = std::max(absScale.x, std::max(absScale.y, absScale.z));
+      const float r = std::max(wanted.radius * s, kMinHalfSize);
+      made.shape = std::shared_ptr<btCollisionShape>(new btSphereShape(r));
+      made.offset = wanted.center * scale;
+      break;
+    }
+    case ColliderShape::Kind::Box: {
+      const glm::vec3 half = glm::max(glm::abs(wanted.size * scale) * 0.5f, glm::vec3(kMinHalfSize));
+      auto* box = new btBoxShape(ToBt(half));
+      // The box margin lies inside the box; it must not exceed the box itself.
+      box->setMargin(std::min(kBoxMaxMargin, 0.2f * std::min(half.x, std::min(half.y, half.z))));
+      made.shape = std::shared_ptr<btCollisionShape>(box);
+      made.offset = wanted.center * scale;
+      break;
+    }
+    case ColliderShape::Kind::ConvexMesh:
+      made.shape = Hull(wanted.mesh, scale, made.problem);
+      break;
+  }
+  return made;
+}
+
+std::shared_ptr<btCollisionShape> ShapeFactory::Hull(const MeshPtr& mesh, const glm::vec3& scale,
+                                                     std::string& problem) {
+  if (!mesh) {
+    problem = "it has no mesh";
+    return nullptr;
+  }
+  const HullKey key{mesh.get(), scale.x, scale.y, scale.z};
+  if (auto it = hulls_.find(key); it != hulls_.end()) {
+    if (!it->second.mesh.expired())
+      if (auto shape = it->second.shape.lock()) return shape;
+    hulls_.erase(it);
+  }
+
+  std::vector<btVector3> points;
+  points.reserve(mesh->positions.size());
+  for (const glm::vec3& p : mesh->positions)
+    if (Finite(p)) points.push_back(ToBt(p * scale));
+  if (points.empty()) {
+    problem = "its mesh has no usable vertices";
+    return nullptr;
+  }
+
+  // Keep only the hull's corners, pulled in by the margin Bullet adds back around them.
+  btConvexHullComputer computer;
+  btScalar shrunk = computer.compute(&points[0].x(), sizeof(btVector3), int(points.size()), kHullMargin, 0.25f);
+  if (shrunk < 0 || computer.vertices.size() == 0)
+    shrunk = computer.compute(&points[0].x(), sizeof(btVector3), int(points.size()), 0, 0);
+  auto* hull = new btConvexHullShape();
+  if (computer.vertices.size() > 0) {
+    for (int i = 0; i < computer.vertices.size(); ++i) hull->addPoint(computer.vertices[i], false);
+  } else {
+    for (const btVector3& p : points) hull->addPoint(p, false);  // degenerate (a point or a line)
+  }
+  hull->setMargin(shrunk > 0 ? shrunk : btScalar(0.001));
+  hull->recalcLocalAabb();
+  std::shared_ptr<btCollisionShape> shape(hull);
+
+  hulls_[key] = HullEntry{mesh, shape};
+  if (++insertsSincePrune_ >= 256) {
+    insertsSincePrune_ = 0;
+    std::erase_if(hulls_, [](const auto& e) { return e.second.mesh.expired() || e.second.shape.expired(); });
+  }
+  return shape;
+}
+
+}  // namespace engine::bullet

@@ -1,0 +1,188 @@
+// Ray casts, and colliders following the transforms of their objects and parents.
+#include "physics_test_util.h"
+
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/SphereCollider.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using physics_test::Step;
+
+namespace {
+
+SceneObject* Box(Runtime& rt, const char* name, const glm::vec3& at, int layer = 0, SceneObject* parent = nullptr) {
+  SceneObject* o = rt.CreateObject(name, parent);
+  o->SetLayer(layer);
+  o->GetTransform().SetPosition(at);
+  o->AddComponent<BoxCollider>();
+  return o;
+}
+
+const Ray kDown{{0, 10, 0}, {0, -1, 0}};
+
+}  // namespace
+
+TEST(PhysicsRaycast, HitsOnlyCollidersOnTheMasksLayers) {
+  Runtime rt;
+  InstallPhysics(rt);
+  const int table = Layers::Register("PhysicsTestTable");
+  const int grab = Layers::Register("PhysicsTestGrab");
+  ASSERT_GE(table, 0);
+  ASSERT_GE(grab, 0);
+  // Stacked under the ray, top to bottom: a trigger on Default, a ball on the table layer, the drag surface.
+  SceneObject* trigger = Box(rt, "trigger", {0, 6, 0});
+  trigger->GetComponent<BoxCollider>()->SetTrigger(true);
+  SceneObject* ball = Box(rt, "ball", {0, 4, 0}, table);
+  auto* ballBody = ball->AddComponent<PhysicsBody>();
+  ballBody->SetKinematic(true);
+  SceneObject* surface = Box(rt, "surface", {0, 0, 0}, grab);
+  surface->GetTransform().SetLocalScale({20, 1, 20});
+
+  struct Case {
+    uint32_t mask;
+    QueryTriggers triggers;
+    SceneObject* expected;
+    float distance;
+  };
+  const Case cases[] = {
+      {Layers::kEverything, QueryTriggers::Collide, trigger, 3.5f},
+      {Layers::kEverything, QueryTriggers::Ignore, ball, 5.5f},
+      {1u << table, QueryTriggers::Collide, ball, 5.5f},
+      {1u << grab, QueryTriggers::Collide, surface, 9.5f},
+      {(1u << grab) | 1u, QueryTriggers::Ignore, surface, 9.5f},
+      {1u << 3, QueryTriggers::Collide, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mask " << c.mask);
+    RaycastHit hit;
+    const bool found = Physics::Raycast(kDown, hit, c.mask, c.triggers);
+    ASSERT_EQ(found, c.expected != nullptr);
+    if (!found) {
+      EXPECT_FALSE(hit.collider);
+      continue;
+    }
+    EXPECT_EQ(hit.object.Get(), c.expected);
+    EXPECT_EQ(hit.collider.Get(), c.expected->GetComponent<Collider>());
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 10 - c.distance, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    EXPECT_EQ(hit.body.Get(), c.expected == ball ? ballBody : nullptr);
+  }
+
+  // Far away is still in reach: a ray has no length limit.
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast({{0, 5000, 0}, {0, -1, 0}}, hit, 1u << grab));
+  EXPECT_NEAR(hit.distance, 4999.5f, 0.05f);
+  EXPECT_FALSE(Physics::Raycast({{0, 10, 0}, {0, 1, 0}}, hit));
+}
+
+TEST(PhysicsRaycast, UnusableRayIsLoggedAndMisses) {
+  Runtime rt;
+  InstallPhysics(rt);
+  Box(rt, "box", {0, 0, 0});
+  log::Clear();
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({{0, 10, 0}, {0, 0, 0}}, hit));
+  EXPECT_FALSE(Physics::Raycast({{0, NAN, 0}, {0, -1, 0}}, hit));
+  EXPECT_EQ(log::CountAtLeast(spdlog::level::warn), 2u);
+  EXPECT_TRUE(Physics::Raycast({{0, 10, 0}, {0, -7, 0}}, hit)) << "directions need not be unit length";
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+}
+
+TEST(PhysicsRaycast, TurnedParentsTurnTheirChildrensColliders) {
+  Runtime rt;
+  InstallPhysics(rt);
+  // root -> row -> part, as the tower is built; the part's collider sits off the parts' pivot.
+  SceneObject* root = rt.CreateObject("tower");
+  SceneObject* row = rt.CreateObject("row", root);
+  row->GetTransform().SetLocalPosition({0, -1, 0});
+  SceneObject* part = rt.CreateObject("part", row);
+  part->GetTransform().SetLocalEulerAngles({0, 90, 0});
+  auto* box = part->AddComponent<BoxCollider>();
+  box->SetCenter({0, 0, 2});
+  box->SetSize({0.5f, 0.5f, 0.5f});
+
+  auto hitsAt = [&](const glm::vec3& p) {
+    RaycastHit hit;
+    return Physics::Raycast({p + glm::vec3(0, 10, 0), {0, -1, 0}}, hit) && hit.object.Get() == part;
+  };
+  const glm::vec3 start = part->GetTransform().TransformPoint({0, 0, 2});
+  ASSERT_NEAR(start.x, 2, 1e-4f);
+  EXPECT_TRUE(hitsAt(start));
+
+  // Turned by a drag (the root) and within the tower (the row), with and without a step in between.
+  for (int turn = 1; turn <= 6; ++turn) {
+    SCOPED_TRACE(turn);
+    root->GetTransform().Rotate({0, 1, 0}, 37.0f);
+    if (turn % 2 == 0) row->GetTransform().Rotate({0, 1, 0}, -11.25f);
+    if (turn % 3 == 0) Step(rt);
+    const glm::vec3 now = part->GetTransform().TransformPoint({0, 0, 2});
+    EXPECT_TRUE(hitsAt(now));
+    EXPECT_FALSE(hitsAt(start)) << "nothing is left at the old place";
+  }
+
+  // Scaled and reparented to another root, the collider goes along.
+  SceneObject* other = rt.CreateObject("other root");
+  other->GetTransform().SetPosition({-5, 0, 0});
+  other->GetTransform().SetLocalScale({2, 2, 2});
+  part->SetParent(other, false);
+  RaycastHit hit;
+  ASSERT_TRUE(
+      Physics::Raycast({part->GetTransform().TransformPoint({0, 0, 2}) + glm::vec3(0, 10, 0), {0, -1, 0}}, hit));
+  EXPECT_EQ(hit.object.Get(), part);
+  EXPECT_NEAR(hit.point.y, part->GetTransform().Position().y + 0.5f, 1e-3f) << "half of a 0.5 box scaled by 2";
+}
+
+TEST(PhysicsRaycast, RingPartsAreHitWhereTheirMeshIs) {
+  Runtime rt;
+  InstallPhysics(rt);
+  SceneObject* row = rt.CreateObject("row");
+  row->GetTransform().SetPosition({0, 1, 0});
+  MeshPtr mesh = physics_test::RingPartMesh(0.5f, 1.5f, 0.2f);
+  for (int i = 0; i < 32; i += 2) {  // every other part: the rest are gaps
+    SceneObject* part = rt.CreateObject("part " + std::to_string(i), row);
+    part->GetTransform().SetLocalEulerAngles({0, 11.25f * float(i), 0});
+    part->AddComponent<MeshCollider>()->SetMesh(mesh);
+  }
+  for (int i = 0; i < 32; ++i) {
+    const float a = glm::radians(11.25f * (float(i) + 0.5f));
+    RaycastHit hit;
+    const bool found = Physics::Raycast({{std::sin(a), 5, std::cos(a)}, {0, -1, 0}}, hit);
+    ASSERT_EQ(found, i % 2 == 0) << i;
+    if (found) {
+      EXPECT_EQ(hit.object->Name(), "part " + std::to_string(i));
+      EXPECT_NEAR(hit.point.y, 1.1f, 2e-3f) << "the hull's surface is the mesh's, margin and all";
+    }
+  }
+}
+
+TEST(PhysicsRaycast, DestroyedDeactivatedAndDisabledCollidersAreNotHit) {
+  Runtime rt;
+  InstallPhysics(rt);
+  SceneObject* top = Box(rt, "top", {0, 4, 0});
+  SceneObject* middle = Box(rt, "middle", {0, 2, 0});
+  SceneObject* bottom = Box(rt, "bottom", {0, 0, 0});
+  auto nearest = [&] {
+    RaycastHit hit;
+    return Physics::Raycast(kDown, hit) ? hit.object->Name() : std::string("nothing");
+  };
+  EXPECT_EQ(nearest(), "top");
+  rt.Destroy(top->GetComponent<BoxCollider>());
+  EXPECT_EQ(nearest(), "middle") << "a collider being destroyed is out of the world at once";
+  middle->SetActive(false);
+  EXPECT_EQ(nearest(), "bottom");
+  middle->SetActive(true);
+  EXPECT_EQ(nearest(), "middle");
+  middle->GetComponent<BoxCollider>()->SetEnabled(false);
+  EXPECT_EQ(nearest(), "bottom");
+  Step(rt);
+  rt.Destroy(bottom);
+  EXPECT_EQ(nearest(), "nothing");
+}
