@@ -1,17 +1,34 @@
-// Game entry point. Until the window backend is wired in, it opens the save store and prints the
-// saved progress.
+// The game executable: a window with mouse and touch, sound, and the saved progress.
+#include "app/DesktopBackends.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/sdl/MainLoop.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StorePaths.h"
 #include "save/GameData.h"
+#include "scenes/preview/PreviewScene.h"
 
 #include <cstdio>
 
 int main() {
-  engine::SqliteStore store(engine::DefaultStorePath());
-  GameData data(store);
-  std::printf("save store: %s\n", store.Path().c_str());
-  std::printf("level %d, tutorial step %d, gold %s, ball price %s\n", data.GetLevelNumber(), data.GetTutorial(),
-              data.GetGold().c_str(), data.GetPrice().c_str());
+  const auto storePath = engine::DefaultStorePath();
+  engine::log::AddFileSink((storePath.parent_path() / "game.log").string());
+
+  engine::Runtime runtime(engine::RuntimeOptions{.virtualClock = false});
+  engine::SdlVideo video = app::InstallDesktopBackends(runtime);
+  if (!video) {
+    std::fprintf(stderr, "merge_tower: cannot open the game window: %s\n", video.error.c_str());
+    return 1;
+  }
+
+  engine::SqliteStore store(storePath);
+  GameData gameData(store);
+  LOG_INFO("save store {}: level {}, gold {}", store.Path().string(), gameData.GetLevelNumber(), gameData.GetGold());
+
+  scenes::RegisterPreviewScene(runtime);
+  runtime.Scenes().LoadScene(scenes::kPreviewSceneName);
+  engine::MainLoopOptions loop;
+  loop.screenshotDirectory = storePath.parent_path().string();
+  engine::RunMainLoop(runtime, *video.window, loop);
   return 0;
 }

@@ -1,0 +1,30 @@
+#include "scenes/Backends.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/RenderServer.h"
+#include "platform/services/Services.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/UiInputAudioInstall.h"
+
+namespace scenes {
+
+void ConnectColliderMeshes() {
+  engine::Collider::SetMeshLookup([](const engine::SceneObject& object) -> engine::MeshPtr {
+    const auto* filter = object.GetComponent<engine::MeshFilter>();
+    return filter ? filter->SharedMesh() : nullptr;
+  });
+}
+
+void InstallHeadlessBackends(engine::Runtime& runtime) {
+  ConnectColliderMeshes();
+  engine::InstallHeadlessUiInputAudio(runtime);
+  engine::InstallPhysics(runtime);
+  engine::InstallTweens(runtime);
+  runtime.AddServer<engine::RenderServer>(std::make_unique<engine::RenderServer>());
+  engine::InstallHeadlessServices(runtime);
+}
+
+}  // namespace scenes
