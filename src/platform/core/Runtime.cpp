@@ -2,6 +2,7 @@
 
 #include "platform/core/CloneScope.h"
 #include "platform/core/FloatToInt.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -13,18 +14,6 @@ namespace engine {
 namespace {
 
 Runtime* g_current = nullptr;
-
-// A throwing component must not take the frame down with it.
-template <class F>
-void Guarded(const Component& c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    LOG_ERROR("{}.{} on \"{}\" threw: {}", c.TypeName(), hook, c.Owner().Name(), e.what());
-  } catch (...) {
-    LOG_ERROR("{}.{} on \"{}\" threw", c.TypeName(), hook, c.Owner().Name());
-  }
-}
 
 void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
   out.push_back(&root);
@@ -254,17 +243,17 @@ void Runtime::RefreshComponent(Component& c) {
   SceneObject& o = *c.owner_;
   if (!c.created_ && o.activeInHierarchy_) {
     c.created_ = true;
-    Guarded(c, "OnCreate", [&] { c.OnCreate(); });
+    CallGuarded(c, "OnCreate", [&] { c.OnCreate(); });
     if (c.destroyed_) return;
   }
   const bool want = c.enabled_ && o.activeInHierarchy_ && c.created_ && !c.destroyed_;
   if (want && !c.enabledCalled_) {
     c.enabledCalled_ = true;
     if (!c.started_) pendingStart_.emplace_back(&c);
-    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+    CallGuarded(c, "OnEnable", [&] { c.OnEnable(); });
   } else if (!want && c.enabledCalled_) {
     c.enabledCalled_ = false;
-    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    CallGuarded(c, "OnDisable", [&] { c.OnDisable(); });
   }
 }
 
@@ -302,7 +291,7 @@ void Runtime::RunPendingStarts() {
       Component* c = ref.Get();
       if (!c || c->started_ || !c->enabledCalled_) continue;  // a disabled one is queued again when enabled
       c->started_ = true;
-      Guarded(*c, "OnStart", [&] { c->OnStart(); });
+      CallGuarded(*c, "OnStart", [&] { c->OnStart(); });
     }
   }
 }
@@ -313,9 +302,9 @@ void Runtime::RunFrameList(uint8_t callback) {
     Component* c = frameList_[i];
     if (!(c->callbacks_ & callback) || !c->enabledCalled_ || !c->started_ || c->destroyed_) continue;
     switch (callback) {
-      case ComponentCallbacks::kFixedUpdate: Guarded(*c, "OnFixedUpdate", [&] { c->OnFixedUpdate(); }); break;
-      case ComponentCallbacks::kUpdate: Guarded(*c, "OnUpdate", [&] { c->OnUpdate(); }); break;
-      case ComponentCallbacks::kLateUpdate: Guarded(*c, "OnLateUpdate", [&] { c->OnLateUpdate(); }); break;
+      case ComponentCallbacks::kFixedUpdate: CallGuarded(*c, "OnFixedUpdate", [&] { c->OnFixedUpdate(); }); break;
+      case ComponentCallbacks::kUpdate: CallGuarded(*c, "OnUpdate", [&] { c->OnUpdate(); }); break;
+      case ComponentCallbacks::kLateUpdate: CallGuarded(*c, "OnLateUpdate", [&] { c->OnLateUpdate(); }); break;
     }
   }
 }
@@ -414,7 +403,7 @@ void Runtime::RunInvokes() {
     auto call = std::move(invokes_[i].call);
     invokes_[i].call = nullptr;
     Component* owner = invokes_[i].owner.Get();
-    Guarded(*owner, "scheduled call", call);
+    CallGuarded(*owner, "scheduled call", call);
   }
   std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.call; });
 }
@@ -498,9 +487,9 @@ void Runtime::DestroyComponentNow(Component& c) {
   c.destroyed_ = true;
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
-    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    CallGuarded(c, "OnDisable", [&] { c.OnDisable(); });
   }
-  if (c.created_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+  if (c.created_) CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
   StopRoutinesOf(c);
   CancelInvokesOf(c);
   if (c.frameListIndex_ >= 0) {
@@ -529,14 +518,14 @@ void Runtime::DestroyNow(SceneObject& root) {
         Component& c = *o->components_[i];
         if (c.enabledCalled_) {
           c.enabledCalled_ = false;
-          Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+          CallGuarded(c, "OnDisable", [&] { c.OnDisable(); });
         }
       }
   for (auto& ref : refs)
     if (SceneObject* o = ref.Get())
       for (std::size_t i = 0; i < o->components_.size(); ++i) {
         Component& c = *o->components_[i];
-        if (c.created_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+        if (c.created_) CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
       }
 
   // Objects parented into the dying hierarchy during those calls go too.

@@ -1,6 +1,6 @@
 #include "platform/physics/bullet/EventDelivery.h"
 
-#include "platform/core/Log.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -11,18 +11,6 @@ namespace {
 bool Live(const Ref<Collider>& ref) {
   const Collider* c = ref.Get();
   return c && c->IsActiveAndEnabled() && !c->IsPendingDestroy();
-}
-
-// A throwing handler must not stop the other notifications of the step.
-template <class F>
-void Guarded(const Component& c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    LOG_ERROR("{}.{} on \"{}\" threw: {}", c.TypeName(), hook, c.Owner().Name(), e.what());
-  } catch (...) {
-    LOG_ERROR("{}.{} on \"{}\" threw", c.TypeName(), hook, c.Owner().Name());
-  }
 }
 
 // Taken before the first call, as handles: handlers may add or destroy components.
@@ -66,19 +54,19 @@ void DeliverEvents(const std::vector<PhysicsEvent>& events) {
         Collider& o = *other;
         switch (e.type) {
           case T::TriggerEnter:
-            Guarded(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(o); });
+            CallGuarded(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(o); });
             break;
           case T::TriggerStay:
-            Guarded(*c, "OnTriggerStay", [&] { c->OnTriggerStay(o); });
+            CallGuarded(*c, "OnTriggerStay", [&] { c->OnTriggerStay(o); });
             break;
           case T::TriggerExit:
-            Guarded(*c, "OnTriggerExit", [&] { c->OnTriggerExit(o); });
+            CallGuarded(*c, "OnTriggerExit", [&] { c->OnTriggerExit(o); });
             break;
           case T::CollisionEnter:
-            Guarded(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+            CallGuarded(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
             break;
           case T::CollisionExit:
-            Guarded(*c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
+            CallGuarded(*c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
             break;
         }
       }
