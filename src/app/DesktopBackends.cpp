@@ -1,6 +1,11 @@
 #include "app/DesktopBackends.h"
 
 #include "platform/core/Log.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
 #include "platform/core/Runtime.h"
 #include "platform/physics/Physics.h"
 #include "platform/sdl/SdlAudio.h"
@@ -10,10 +15,28 @@
 #include "scenes/Backends.h"
 
 namespace app {
+namespace {
+
+// With no display SDL may still open a window on a driver nobody can see (offscreen, dummy). A visible
+// game window on one of those is no window at all, unless someone asked for that driver by name.
+bool OnInvisibleDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::getenv("SDL_VIDEODRIVER")) return false;
+  return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0;
+}
+
+}  // namespace
 
 engine::SdlVideo InstallDesktopBackends(engine::Runtime& runtime, const engine::WindowOptions& window) {
   engine::SdlVideo video = engine::InstallSdlVideo(runtime, window);
   if (!video) return video;
+  if (!window.hidden && OnInvisibleDriver()) {
+    engine::SdlVideo none;
+    none.error = std::string("no display to show the window on (SDL chose the \"") + SDL_GetCurrentVideoDriver() +
+                 "\" video driver); start the game from a desktop session";
+    return none;
+  }
   engine::InstallSdlInput(runtime);
   engine::InstallSdlAudio(runtime);
   scenes::ConnectColliderMeshes();
