@@ -1,5 +1,6 @@
 #include "flow/LevelControllerAsset.h"
 
+#include "flow/GameSetting.h"
 #include "platform/core/Log.h"
 #include "save/GameData.h"
 
@@ -19,29 +20,33 @@ constexpr std::int32_t kHealthFactorStep = 45;
 
 }  // namespace
 
+GameData* LevelControllerAsset::SavedData() const { return gameSetting ? gameSetting->gameData : nullptr; }
+
 Level LevelControllerAsset::SetLevelCredentials() {
-  if (gameData_ == nullptr) {
+  GameData* gameData = SavedData();
+  if (gameData == nullptr) {
     LOG_ERROR("LevelControllerAsset has no saved data; playing the first level's record");
     CurrentLevel = defaultLevel;
     return CurrentLevel;
   }
-  if (gameData_->HasKeyLevelData()) {
-    CurrentLevel = gameData_->GetLevelData();
+  if (gameData->HasKeyLevelData()) {
+    CurrentLevel = gameData->GetLevelData();
   } else {
     CurrentLevel = defaultLevel;
-    gameData_->SetLevelData(CurrentLevel);
+    gameData->SetLevelData(CurrentLevel);
   }
   return CurrentLevel;
 }
 
 void LevelControllerAsset::LevelProgression(std::int32_t levelNumber) {
-  if (gameData_ == nullptr) {
+  GameData* gameData = SavedData();
+  if (gameData == nullptr) {
     LOG_ERROR("LevelControllerAsset has no saved data; level {} record not saved", levelNumber);
     return;
   }
   if (levelNumber == 2) {
-    gameData_->SetTutorial(1);
-    gameData_->DeleteBallData();
+    gameData->SetTutorial(1);
+    gameData->DeleteBallData();
   }
 
   Level next = CurrentLevel;
@@ -52,5 +57,5 @@ void LevelControllerAsset::LevelProgression(std::int32_t levelNumber) {
   }
   next.SlabHealthCount = SaturatingAdd(next.SlabHealthCount, next.SlabHealthIncrementFactor);
   next.SlabHealthIncrementFactor = SaturatingAdd(next.SlabHealthIncrementFactor, kHealthFactorStep);
-  gameData_->SetLevelData(next);
+  gameData->SetLevelData(next);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class GameData;
+class GameSetting;
 
 class LevelControllerAsset {
  public:
@@ -16,8 +17,10 @@ class LevelControllerAsset {
   void SetDefaultLevel(const Level& level) { defaultLevel = level; }
   const Level& DefaultLevel() const { return defaultLevel; }
 
-  void SetGameData(GameData* gameData) { gameData_ = gameData; }
-  GameData* GetGameData() const { return gameData_; }
+  // The shared game-setting asset (set up with the scene data); the saved data is reached through its
+  // gameData, so the accessor is wired in one place only.
+  void SetGameSetting(GameSetting* setting) { gameSetting = setting; }
+  GameSetting* GetGameSetting() const { return gameSetting; }
 
   // Loads CurrentLevel from the saved record; on the first run copies the first level's record and
   // saves it at once. Returns a copy of CurrentLevel.
@@ -29,6 +32,9 @@ class LevelControllerAsset {
   void LevelProgression(std::int32_t levelNumber);
 
  private:
+  // gameSetting->gameData, or null when either is missing.
+  GameData* SavedData() const;
+
   Level defaultLevel;
-  GameData* gameData_ = nullptr;
+  GameSetting* gameSetting = nullptr;
 };

@@ -14,7 +14,7 @@ namespace {
 
 struct FlowFixture : ::testing::Test {
   FlowFixture() : gameData(store) {
-    levels.SetGameData(&gameData);
+    levels.SetGameSetting(&setting);
     levels.SetDefaultLevel(Level{20, 4, 50, 6, 2, 10, 5, 10, 100, 10});
     setting.gameData = &gameData;
     setting.levelController = &levels;
@@ -37,6 +37,21 @@ TEST_F(FlowFixture, GameManagerCreationSetsFrameRateAndResetsTheGame) {
   EXPECT_EQ(gameData.GetGameVersionKey(1), 1);
   EXPECT_TRUE(gameData.HasKeyLevelData());
   EXPECT_EQ(levels.CurrentLevel.HelixLength, 20);
+}
+
+// The level controller has no accessor of its own: it always uses the one the game setting holds.
+TEST_F(FlowFixture, LevelRecordIsKeptInTheGameSettingsSavedData) {
+  MemoryStore otherStore;
+  GameData otherData(otherStore);
+  setting.gameData = &otherData;
+  setting.ResetGameSetting();
+  EXPECT_TRUE(otherData.HasKeyLevelData());
+  EXPECT_FALSE(gameData.HasKeyLevelData());
+
+  levels.LevelProgression(2);
+  EXPECT_EQ(otherData.GetTutorial(), 1);
+  EXPECT_EQ(otherData.GetLevelData().HelixLength, 21);
+  EXPECT_EQ(store.Size(), 0u);
 }
 
 TEST_F(FlowFixture, RetryReloadsThePlayScene) {

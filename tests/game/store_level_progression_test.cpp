@@ -1,4 +1,5 @@
 // The level record's life: first load, growth after each win, and the tutorial level.
+#include "flow/GameSetting.h"
 #include "flow/LevelControllerAsset.h"
 #include "flow/Tutorial.h"
 #include "platform/core/Log.h"
@@ -23,7 +24,8 @@ class LevelProgressionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::log::Clear();
-    controller_.SetGameData(&data_);
+    setting_.gameData = &data_;
+    controller_.SetGameSetting(&setting_);
   }
   Level Progressed(const Level& current, std::int32_t n) {
     controller_.CurrentLevel = current;
@@ -33,6 +35,7 @@ class LevelProgressionTest : public ::testing::Test {
 
   engine::MemoryStore store_;
   GameData data_{store_};
+  GameSetting setting_;
   LevelControllerAsset controller_;
 };
 
