@@ -1,7 +1,8 @@
 #pragma once
 // One frame as the render server hands it to a backend: per camera the opaque and transparent geometry,
-// then the UI on top. Matrices are already in GL conventions (see ClipSpace.h); positions, normals and
-// the light direction stay in the game's world frame.
+// then the UI on top, canvas by canvas, each camera-space canvas followed by the 3D things placed below
+// it. Matrices are already in GL conventions (see ClipSpace.h); positions, normals and the light
+// direction stay in the game's world frame.
 #include "platform/core/MathUtil.h"
 #include "platform/core/Mesh.h"
 #include "platform/core/Texture.h"
@@ -88,6 +89,15 @@ struct UiDraw {
   TextAlignY alignY = TextAlignY::Middle;
 };
 
+// The 3D things below a camera-space canvas (a coin flying to the gold counter), drawn by the canvas's
+// camera right after that canvas's UI, over a depth buffer of their own (cleared first), so they show on
+// top of that UI and of the scene while still hiding their own back parts. The scene's depth (and a depth
+// texture a camera asked for) is left as the camera passes made it.
+struct CanvasOverlay {
+  uint32_t afterUi = 0;  // drawn once ui[0, afterUi) is drawn
+  CameraPass pass;       // clearColor false
+};
+
 struct DrawList {
   int width = 0;   // pixels
   int height = 0;
@@ -95,10 +105,12 @@ struct DrawList {
   Lighting lighting;
   std::vector<CameraPass> passes;
   std::vector<UiDraw> ui;
+  std::vector<CanvasOverlay> canvasOverlays;  // ascending afterUi
 
   void Clear() {
     passes.clear();
     ui.clear();
+    canvasOverlays.clear();
   }
 };
 

@@ -3,10 +3,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CanvasContents.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/UiPass.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 #include <atomic>
@@ -96,6 +98,8 @@ std::vector<Camera*> RenderServer::Cameras() const {
   return out;
 }
 
+void RenderServer::BeginFrame() { Canvas::PlaceAll(Runtime::Current().Screen()); }
+
 void RenderServer::Render() {
   Advance(Runtime::Current().Time().deltaTime);
   DrawCurrentFrame();
@@ -137,12 +141,25 @@ void RenderServer::BuildFrame() {
     break;
   }
 
-  for (Camera* camera : Cameras()) BuildPass(*camera);
-  BuildUi();
+  // Canvases first: laying them out places them in front of their cameras (which moved since the frame
+  // started) and sets the poses of everything below them before any camera looks.
+  const std::vector<CanvasContents> canvases = GatherCanvasContents(rt.Screen());
+  onCameraCanvases_.clear();
+  for (const CanvasContents& c : canvases)
+    for (Renderer* r : c.renderers) {
+      if (c.camera) onCameraCanvases_.insert(r);
+      else WarnOnOverlay(*r, *c.canvas);
+    }
+
+  for (Camera* camera : Cameras()) {
+    BuildPass(*camera, frame_.passes.emplace_back(), renderers_, onCameraCanvases_);
+    ++stats_.passes;
+  }
+  BuildUi(canvases);
 }
 
-void RenderServer::BuildPass(Camera& camera) {
-  render::CameraPass& pass = frame_.passes.emplace_back();
+void RenderServer::BuildPass(Camera& camera, render::CameraPass& pass, const std::vector<Renderer*>& renderers,
+                             const std::unordered_set<const Renderer*>& skip) {
   pass.view = camera.ViewMatrix();
   pass.projection = camera.ProjectionMatrix();
   const Transform& t = camera.GetTransform();
@@ -159,8 +176,9 @@ void RenderServer::BuildPass(Camera& camera) {
   view.viewProjection = pass.projection * pass.view;
   FrameBuilder builder(pass, view, particleTexture_);
 
-  for (Renderer* r : renderers_) {
-    if (!r->IsActiveAndEnabled()) continue;
+  for (Renderer* r : renderers) {
+    if (!r->IsActiveAndEnabled() || *r->server_ != this) continue;
+    if (!skip.empty() && skip.count(r)) continue;
     const int layer = r->Owner().Layer();
     if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
     r->Submit(builder);
@@ -169,15 +187,36 @@ void RenderServer::BuildPass(Camera& camera) {
   std::stable_sort(pass.transparentOrder.begin(), pass.transparentOrder.end(),
                    [](const auto& a, const auto& b) { return a.viewDepth > b.viewDepth; });
 
-  ++stats_.passes;
   stats_.meshDraws += int(pass.opaque.size() + pass.transparentMeshes.size());
   stats_.meshesCulled += builder.Culled();
   stats_.dynamicDraws += int(pass.dynamic.size());
 }
 
-void RenderServer::BuildUi() {
-  ui_pass::Collect(Runtime::Current().Screen(), frame_.ui);
+void RenderServer::BuildUi(const std::vector<CanvasContents>& canvases) {
+  static const std::unordered_set<const Renderer*> kNone;
+  for (const CanvasContents& c : canvases) {
+    ui_pass::Collect(c.layout, frame_.ui);
+    if (!c.camera || c.renderers.empty()) continue;
+    render::CanvasOverlay& overlay = frame_.canvasOverlays.emplace_back();
+    overlay.afterUi = uint32_t(frame_.ui.size());
+    BuildPass(*c.camera, overlay.pass, c.renderers, kNone);
+    overlay.pass.clearColor = false;  // over the UI, on a depth buffer of its own
+    overlay.pass.depthTexture = false;
+    if (overlay.pass.opaque.empty() && overlay.pass.transparentOrder.empty()) {
+      frame_.canvasOverlays.pop_back();  // all culled or masked out
+      continue;
+    }
+    ++stats_.canvasOverlays;
+  }
   for (const auto& d : frame_.ui) (d.kind == render::UiDraw::Kind::Image ? stats_.uiImages : stats_.uiTexts)++;
+}
+
+void RenderServer::WarnOnOverlay(Renderer& renderer, const Canvas& canvas) {
+  if (*renderer.warnedOnOverlay_) return;
+  renderer.warnedOnOverlay_ = true;
+  LOG_WARN("{} on \"{}\" is below the overlay canvas \"{}\": it is drawn in world space at pixel coordinates; "
+           "put the canvas in camera mode to show it over the UI",
+           renderer.TypeName(), renderer.Owner().Name(), canvas.Owner().Name());
 }
 
 }  // namespace engine

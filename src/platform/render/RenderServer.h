@@ -3,6 +3,11 @@
 // per frame, builds the frame's draw list (cameras in depth order, then the UI canvases) and hands it to
 // its backend. With the headless backend everything runs and nothing is drawn.
 //
+// Canvases are placed at the start of every frame and again before the frame is built, so a canvas in
+// front of a camera follows it. Renderers below a camera-space canvas are drawn by that canvas's camera
+// only, right after the canvas's UI (DrawList.h, CanvasOverlay); renderers below an overlay canvas are
+// drawn by the cameras like any other, at the pixel coordinates they have there (warned once each).
+//
 //   rt.AddServer<RenderServer>(std::make_unique<RenderServer>());                    // tests, tools
 //   rt.AddServer<RenderServer>(std::make_unique<RenderServer>(std::move(glBackend))); // the game
 #include "platform/core/Server.h"
@@ -10,13 +15,16 @@
 #include "platform/render/RenderBackend.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
 
 class Camera;
+class Canvas;
 class Light;
 class Renderer;
+struct CanvasContents;
 
 struct RenderSettings {
   glm::vec3 ambientLight{0.4f, 0.4f, 0.4f};
@@ -30,6 +38,7 @@ struct RenderStats {
   int dynamicDraws = 0;    // sprites, particle systems, trails
   int uiImages = 0;
   int uiTexts = 0;
+  int canvasOverlays = 0;  // camera-space canvases with 3D things drawn over their UI
 };
 
 class RenderServer final : public Server {
@@ -56,6 +65,8 @@ class RenderServer final : public Server {
   std::vector<Camera*> Cameras() const;
   std::size_t RendererCount() const { return renderers_.size(); }
 
+  // Frame hook: places the canvases (in front of their cameras) before anyone reads them this frame.
+  void BeginFrame() override;
   // Frame hook: advances effects by the frame's time, then builds and draws the frame.
   void Render() override;
   // Builds and draws the current state again without advancing anything (screenshots).
@@ -68,8 +79,11 @@ class RenderServer final : public Server {
  private:
   void Advance(float dt);
   void BuildFrame();
-  void BuildPass(Camera& camera);
-  void BuildUi();
+  // Adds what `renderers` (less `skip`) show `camera` to `pass`.
+  void BuildPass(Camera& camera, render::CameraPass& pass, const std::vector<Renderer*>& renderers,
+                 const std::unordered_set<const Renderer*>& skip);
+  void BuildUi(const std::vector<CanvasContents>& canvases);
+  void WarnOnOverlay(Renderer& renderer, const Canvas& canvas);
 
   std::unique_ptr<RenderBackend> backend_;
   RenderSettings settings_;
@@ -79,6 +93,7 @@ class RenderServer final : public Server {
   render::DrawList frame_;
   RenderStats stats_;
   TexturePtr particleTexture_;
+  std::unordered_set<const Renderer*> onCameraCanvases_;  // this frame's, drawn after their canvas's UI
 };
 
 }  // namespace engine

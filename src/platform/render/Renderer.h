@@ -56,6 +56,7 @@ class Renderer : public Component {
   mutable Transient<MaterialPtr> fallback_;
   Transient<RenderServer*> server_;
   Transient<int> serverSlot_;  // index + 1 in the server's list; 0 when not registered
+  Transient<bool> warnedOnOverlay_;  // told once that it sits on an overlay canvas
 };
 
 }  // namespace engine

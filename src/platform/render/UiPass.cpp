@@ -82,8 +82,10 @@ void AddText(const UIElementLayout& e, const UIText& text, std::vector<render::U
 
 }  // namespace
 
-void Collect(const ScreenInfo& screen, std::vector<render::UiDraw>& out) {
-  for (const UIElementLayout& e : LayoutAllCanvases(screen)) {
+void Collect(const ScreenInfo& screen, std::vector<render::UiDraw>& out) { Collect(LayoutAllCanvases(screen), out); }
+
+void Collect(const std::vector<UIElementLayout>& layout, std::vector<render::UiDraw>& out) {
+  for (const UIElementLayout& e : layout) {
     if (e.image) AddImage(e, *e.image, out);
     if (e.text) AddText(e, *e.text, out);
   }

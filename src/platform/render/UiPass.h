@@ -6,8 +6,15 @@
 
 #include <vector>
 
+namespace engine {
+struct UIElementLayout;
+}
+
 namespace engine::ui_pass {
 
+// Lays out every active canvas and appends their draws.
 void Collect(const ScreenInfo& screen, std::vector<render::UiDraw>& out);
+// Appends the draws of elements already laid out (LayoutCanvas), in their order.
+void Collect(const std::vector<UIElementLayout>& layout, std::vector<render::UiDraw>& out);
 
 }  // namespace engine::ui_pass

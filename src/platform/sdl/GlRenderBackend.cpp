@@ -66,6 +66,8 @@ struct GlRenderBackend::Impl {
   GLint flatViewProjection = -1;
 
   GLuint fbo = 0, colorBuffer = 0, depthTexture = 0;
+  GLuint overlayDepth = 0;  // canvas overlays draw on this, keeping the scene's depth intact
+  bool overlayDepthAttached = false;
   int targetWidth = 0, targetHeight = 0;
   bool targetOk = false;
   bool drawn = false;
@@ -131,7 +133,9 @@ struct GlRenderBackend::Impl {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
     if (depthTexture) glDeleteTextures(1, &depthTexture);
-    fbo = colorBuffer = depthTexture = 0;
+    if (overlayDepth) glDeleteRenderbuffers(1, &overlayDepth);
+    fbo = colorBuffer = depthTexture = overlayDepth = 0;
+    overlayDepthAttached = false;
     targetWidth = targetHeight = 0;
     targetOk = false;
   }
@@ -155,6 +159,9 @@ struct GlRenderBackend::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &overlayDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, overlayDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
     targetOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!targetOk) LOG_ERROR("render: the {}x{} offscreen target is not usable; nothing is drawn", width, height);
@@ -217,15 +224,16 @@ struct GlRenderBackend::Impl {
     glUniformMatrix4fv(flatViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   }
 
-  void DrawPass(const render::CameraPass& pass, const render::Lighting& lighting) {
+  // A canvas overlay never clears the colour under it nor counts as the camera's depth texture.
+  void DrawPass(const render::CameraPass& pass, const render::Lighting& lighting, bool canvasOverlay = false) {
     glDepthMask(GL_TRUE);
-    if (pass.clearColor) {
+    if (pass.clearColor && !canvasOverlay) {
       glClearColor(pass.clear.x, pass.clear.y, pass.clear.z, pass.clear.w);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
-    depthRequested = depthRequested || pass.depthTexture;
+    if (!canvasOverlay) depthRequested = depthRequested || pass.depthTexture;
     SetPassUniforms(pass, lighting);
 
     // Opaque: grouped by look so each group is one instanced draw.
@@ -310,10 +318,12 @@ struct GlRenderBackend::Impl {
     AddUiQuad(corners, {0, 0, 1, 1}, d.color, cache.Texture(picture));
   }
 
-  void DrawUi(const render::DrawList& frame) {
+  // UI draws [begin, end) of the frame, in order, over everything drawn so far.
+  void DrawUi(const render::DrawList& frame, std::size_t begin, std::size_t end) {
     uiVertices.clear();
     uiBatches.clear();
-    for (const auto& d : frame.ui) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const auto& d = frame.ui[i];
       if (d.kind == render::UiDraw::Kind::Text) AddText(d);
       else AddUiQuad(d.corners, d.uvRect, d.color, cache.Texture(d.texture));
     }
@@ -335,6 +345,27 @@ struct GlRenderBackend::Impl {
       glDrawArrays(GL_TRIANGLES, b.first, b.count);
       ++drawCalls;
     }
+  }
+
+  void AttachDepth(bool overlay) {
+    if (overlay == overlayDepthAttached) return;
+    if (overlay) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, overlayDepth);
+    else glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
+    overlayDepthAttached = overlay;
+  }
+
+  // The UI canvas by canvas, each camera-space canvas's 3D things right after its own UI.
+  void DrawUiAndCanvasOverlays(const render::DrawList& frame) {
+    std::size_t drawnUi = 0;
+    for (const auto& overlay : frame.canvasOverlays) {
+      const std::size_t until = std::clamp<std::size_t>(overlay.afterUi, drawnUi, frame.ui.size());
+      DrawUi(frame, drawnUi, until);
+      drawnUi = until;
+      AttachDepth(true);
+      DrawPass(overlay.pass, frame.lighting, true);  // clears the overlay depth first
+    }
+    DrawUi(frame, drawnUi, frame.ui.size());
+    AttachDepth(false);
   }
 
   void Present(int width, int height) {
@@ -359,7 +390,7 @@ struct GlRenderBackend::Impl {
     glClearColor(frame.background.x, frame.background.y, frame.background.z, frame.background.w);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const auto& pass : frame.passes) DrawPass(pass, frame.lighting);
-    DrawUi(frame);
+    DrawUiAndCanvasOverlays(frame);
     glBindVertexArray(0);
     Present(width, height);
     drawn = true;

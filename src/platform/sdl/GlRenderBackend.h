@@ -1,7 +1,8 @@
 #pragma once
 // Draws the render server's frames with OpenGL 3.3 core / GLES 3.0: meshes instanced by (mesh, texture,
-// shading), transparent things back to front, then the UI. Frames are drawn into an offscreen target of
-// the frame's size (kept for screenshots and the depth texture) and copied to the window.
+// shading), transparent things back to front, then the UI, with the 3D things of camera-space canvases
+// drawn after their canvas's UI on a depth buffer of their own. Frames are drawn into an offscreen target
+// of the frame's size (kept for screenshots and the depth texture) and copied to the window.
 #include "platform/render/RenderBackend.h"
 
 #include <memory>

@@ -1,9 +1,15 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/ActiveRegistry.h"
 #include "platform/ui/UILayout.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -12,6 +18,25 @@ ActiveRegistry<Canvas>& Registry() {
   return registry;
 }
 uint64_t g_enableCounter = 0;
+
+constexpr float kDefaultPlaneDistance = 100.0f;
+
+glm::vec3 ScreenCentre(const ScreenInfo& screen) {
+  return {std::max(0, screen.width) * 0.5f, std::max(0, screen.height) * 0.5f, 0.0f};
+}
+
+// Writes only what differs, so a canvas standing still never bumps its world version.
+void SetPose(Transform& t, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& localScale) {
+  if (t.Position() != position) t.SetPosition(position);
+  if (t.Rotation() != rotation) t.SetRotation(rotation);
+  if (t.LocalScale() != localScale) t.SetLocalScale(localScale);
+}
+
+bool UsableScale(const glm::vec3& s) {
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(s[i]) || s[i] == 0.0f) return false;
+  return true;
+}
 }  // namespace
 
 float Canvas::ScaleFactor(const ScreenInfo& screen) const {
@@ -23,12 +48,63 @@ glm::vec2 Canvas::CanvasSize(const ScreenInfo& screen) const {
   return {std::max(0, screen.width) / s, std::max(0, screen.height) / s};
 }
 
+glm::mat4 Canvas::CanvasToScreen(const ScreenInfo& screen) const {
+  const float s = ScaleFactor(screen);
+  return glm::translate(glm::mat4(1), ScreenCentre(screen)) * glm::scale(glm::mat4(1), glm::vec3(s, s, 1.0f));
+}
+
+Camera* Canvas::PlacingCamera() const {
+  if (renderMode != CanvasRenderMode::ScreenSpaceCamera) return nullptr;
+  Camera* camera = worldCamera.Get();
+  if (camera && camera->IsActiveAndEnabled()) {
+    warnedNoCamera_ = false;  // a camera lost again later is reported again
+    return camera;
+  }
+  if (!*warnedNoCamera_) {
+    LOG_WARN("canvas \"{}\" is in camera mode without an active world camera; it is drawn as an overlay",
+             Owner().Name());
+    warnedNoCamera_ = true;
+  }
+  return nullptr;
+}
+
+float Canvas::EffectivePlaneDistance(const Camera& camera) const {
+  const float d = std::isfinite(planeDistance) ? planeDistance : kDefaultPlaneDistance;
+  return std::clamp(d, camera.EffectiveNear(), camera.EffectiveFar());
+}
+
+void Canvas::PlaceTransform(const ScreenInfo& screen) {
+  Transform& t = GetTransform();
+  const float s = ScaleFactor(screen);
+  const Camera* camera = PlacingCamera();
+  if (!camera) {
+    SetPose(t, ScreenCentre(screen), glm::quat(1, 0, 0, 0), {s, s, 1.0f});
+    return;
+  }
+  // One canvas unit spans s screen pixels, as on an overlay: at distance d a pixel is
+  // 2 d tan(fov / 2) / height world units tall (and as wide, the projection keeps pixels square).
+  const Transform& eye = camera->GetTransform();
+  const float d = EffectivePlaneDistance(*camera);
+  const float halfFov = glm::radians(camera->EffectiveFieldOfView()) * 0.5f;
+  const float worldPerPixel = 2.0f * d * std::tan(halfFov) / float(camera->PixelHeight());
+  glm::vec3 scale(worldPerPixel * s);
+  if (const Transform* parent = t.Parent()) {  // the world scale is what must match
+    const glm::vec3 parentScale = parent->LossyScale();
+    if (UsableScale(parentScale)) scale /= parentScale;
+  }
+  SetPose(t, eye.Position() + eye.Forward() * d, eye.Rotation(), scale);
+}
+
 std::vector<Canvas*> Canvas::ActiveCanvases() {
   auto list = Registry().Live();
   std::stable_sort(list.begin(), list.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableOrder_ < b->enableOrder_;
   });
   return list;
+}
+
+void Canvas::PlaceAll(const ScreenInfo& screen) {
+  for (Canvas* c : ActiveCanvases()) c->PlaceTransform(screen);
 }
 
 void Canvas::OnEnable() {

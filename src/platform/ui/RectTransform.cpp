@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/UILayout.h"
 
@@ -44,12 +45,12 @@ UIRect RectTransform::LocalRect() const {
 }
 
 UIQuad RectTransform::ScreenQuad() const {
-  const UIRect r = LocalRect();
-  const glm::mat4& m = GetTransform().LocalToWorld();
-  const glm::vec2 local[4] = {{r.x, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}};
-  UIQuad q;
-  for (int i = 0; i < 4; ++i) q.corners[i] = glm::vec2(m * glm::vec4(local[i], 0.0f, 1.0f));
-  return q;
+  Runtime* rt = Runtime::TryCurrent();
+  const ScreenInfo screen = rt ? rt->Screen() : ScreenInfo{};
+  glm::mat4 toScreen;
+  // Not below a canvas: nothing maps it to the screen but its world pose.
+  if (!ElementToScreen(GetTransform(), screen, toScreen)) toScreen = GetTransform().LocalToWorld();
+  return QuadOf(LocalRect(), toScreen);
 }
 
 }  // namespace engine

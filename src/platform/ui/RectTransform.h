@@ -4,11 +4,12 @@
 // anchor reference point, canvas units) and a size delta (size beyond the anchors' span).
 //
 // The element's Transform is kept in step: its local position (x, y) is the pivot's position relative
-// to the parent's pivot, so world coordinates under a canvas are screen pixels and tweens of the plain
-// position work too. Whichever was written last wins: SetAnchoredPosition moves the transform at once,
-// and a transform moved by someone else (a tween, a reparent keeping the world position) updates the
-// anchored position. Rotation and scale come from the Transform. The layout pass (UILayout.h) refreshes
-// everything once per frame; the parent's size used between passes is the one the last pass saw.
+// to the parent's pivot (canvas units), so tweens of the plain position work too; on an overlay canvas
+// world coordinates are screen pixels, on a camera-space canvas they are the 3D world (Canvas.h).
+// Whichever was written last wins: SetAnchoredPosition moves the transform at once, and a transform moved
+// by someone else (a tween, a reparent keeping the world position) updates the anchored position.
+// Rotation and scale come from the Transform. The layout pass (UILayout.h) refreshes everything once per
+// frame; the parent's size used between passes is the one the last pass saw.
 #include "platform/core/Component.h"
 #include "platform/core/MathUtil.h"
 #include "platform/ui/UIRect.h"
@@ -30,7 +31,8 @@ class RectTransform final : public Component {
   // Own rectangle in canvas units around the pivot (its local space), from the last known parent size.
   UIRect LocalRect() const;
   glm::vec2 Size() const { return LocalRect().Size(); }
-  // Corners in screen pixels through the Transform (rotation and scale included).
+  // Corners in screen pixels through the local poses up to the canvas (rotation and scale included),
+  // for the current runtime's screen.
   UIQuad ScreenQuad() const;
   UIRect ScreenRect() const { return ScreenQuad().Bounds(); }
 

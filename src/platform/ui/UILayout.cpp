@@ -1,11 +1,14 @@
 #include "platform/ui/UILayout.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +24,7 @@ T* EnabledComponent(const SceneObject& o) {
   return c && c->Enabled() ? c : nullptr;
 }
 
-void LayoutChildren(const SceneObject& parent, const UIRect& parentRect, int depth,
+void LayoutChildren(const SceneObject& parent, const UIRect& parentRect, const glm::mat4& parentToScreen, int depth,
                     std::vector<UIElementLayout>& out) {
   for (Transform* childTransform : parent.GetTransform().Children()) {
     SceneObject& child = childTransform->Owner();
@@ -38,16 +41,40 @@ void LayoutChildren(const SceneObject& parent, const UIRect& parentRect, int dep
     e.text = EnabledComponent<UIText>(child);
     e.button = EnabledComponent<UIButton>(child);
     e.localRect = rect->LocalRect();
-    e.localToScreen = childTransform->LocalToWorld();
-    e.screen = rect->ScreenQuad();
+    e.localToScreen = parentToScreen * LocalMatrixOf(*childTransform);
+    e.screen = QuadOf(e.localRect, e.localToScreen);
     e.pixelsPerUnit = glm::length(glm::vec2(e.localToScreen[0]));
     e.depth = depth;
     out.push_back(e);
-    LayoutChildren(child, e.localRect, depth + 1, out);
+    LayoutChildren(child, e.localRect, e.localToScreen, depth + 1, out);
   }
 }
 
 }  // namespace
+
+glm::mat4 LocalMatrixOf(const Transform& t) {
+  return glm::translate(glm::mat4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+         glm::scale(glm::mat4(1), t.LocalScale());
+}
+
+UIQuad QuadOf(const UIRect& r, const glm::mat4& toScreen) {
+  const glm::vec2 local[4] = {{r.x, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}};
+  UIQuad q;
+  for (int i = 0; i < 4; ++i) q.corners[i] = glm::vec2(toScreen * glm::vec4(local[i], 0.0f, 1.0f));
+  return q;
+}
+
+bool ElementToScreen(const Transform& element, const ScreenInfo& screen, glm::mat4& toScreen) {
+  // Multiplied from the canvas down, in the order the layout pass uses, so both give the same numbers.
+  if (const Canvas* canvas = EnabledComponent<Canvas>(element.Owner())) {
+    toScreen = canvas->CanvasToScreen(screen);
+    return true;
+  }
+  const Transform* parent = element.Parent();
+  if (!parent || !ElementToScreen(*parent, screen, toScreen)) return false;
+  toScreen = toScreen * LocalMatrixOf(element);
+  return true;
+}
 
 float CanvasScaleFactor(glm::vec2 screenSize, glm::vec2 referenceResolution, float matchWidthOrHeight) {
   if (!Usable(screenSize.x) || !Usable(screenSize.y) || !Usable(referenceResolution.x) ||
@@ -73,18 +100,10 @@ RectPlacement PlaceRect(const UIRect& parentRect, glm::vec2 anchorMin, glm::vec2
 
 std::vector<UIElementLayout> LayoutCanvas(Canvas& canvas, const ScreenInfo& screen) {
   std::vector<UIElementLayout> out;
-  const float s = canvas.ScaleFactor(screen);
+  canvas.PlaceTransform(screen);
   const glm::vec2 size = canvas.CanvasSize(screen);
-
-  // World coordinates below the canvas are screen pixels.
-  Transform& t = canvas.GetTransform();
-  const glm::vec3 center(std::max(0, screen.width) * 0.5f, std::max(0, screen.height) * 0.5f, 0.0f);
-  if (t.Position() != center) t.SetPosition(center);
-  if (t.Rotation() != glm::quat(1, 0, 0, 0)) t.SetRotation(glm::quat(1, 0, 0, 0));
-  if (t.LocalScale() != glm::vec3(s, s, 1.0f)) t.SetLocalScale({s, s, 1.0f});
-
   const UIRect root{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
-  LayoutChildren(canvas.Owner(), root, 0, out);
+  LayoutChildren(canvas.Owner(), root, canvas.CanvasToScreen(screen), 0, out);
   return out;
 }
 

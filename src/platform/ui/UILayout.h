@@ -1,7 +1,10 @@
 #pragma once
 // Layout of screen-space UI: where every rectangle lands on the screen, in pixels (origin bottom-left,
-// y up). The math functions are pure; LayoutCanvas walks a canvas's tree, brings every RectTransform's
-// Transform up to date (see RectTransform.h) and returns the elements in draw order. It needs no window.
+// y up). The math functions are pure; LayoutCanvas places the canvas (Canvas.h), walks its tree, brings
+// every RectTransform's Transform up to date (see RectTransform.h) and returns the elements in draw order.
+// Screen positions come from canvas-local coordinates (the chain of local poses up to the canvas), never
+// from world positions, so they are the same whether the canvas is an overlay or stands in front of a
+// camera. It needs no window.
 #include "platform/core/Input.h"
 #include "platform/core/MathUtil.h"
 #include "platform/ui/UIRect.h"
@@ -13,6 +16,7 @@ namespace engine {
 class Canvas;
 class RectTransform;
 class SceneObject;
+class Transform;
 class UIButton;
 class UIImage;
 class UIText;
@@ -27,6 +31,14 @@ struct RectPlacement {
 };
 RectPlacement PlaceRect(const UIRect& parentRect, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
                         glm::vec2 anchoredPosition, glm::vec2 sizeDelta);
+
+// A transform's local pose as a matrix, composed exactly as Transform composes its world matrix.
+glm::mat4 LocalMatrixOf(const Transform& t);
+// A rectangle's corners through a matrix to pixels (x, y; z dropped).
+UIQuad QuadOf(const UIRect& rect, const glm::mat4& toScreen);
+// Own units -> screen pixels for an object below a canvas, through its local poses up to the nearest
+// enabled canvas (the object's own canvas when it holds one). False when there is no canvas above it.
+bool ElementToScreen(const Transform& element, const ScreenInfo& screen, glm::mat4& toScreen);
 
 // One laid-out element of a canvas, in draw order.
 struct UIElementLayout {
