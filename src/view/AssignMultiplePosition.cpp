@@ -5,25 +5,8 @@
 #include "platform/core/Transform.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTweens.h"
 
-namespace {
-
-// The element's anchored position, tied to its Transform so that pausing "the tweens of the element's
-// transform" pauses this slide too.
-engine::Tween AnchorPos(engine::RectTransform& rect, const glm::vec2& end, float duration) {
-  return engine::tween::To(
-      rect.GetTransform(),
-      [](engine::Transform& t) {
-        auto* r = t.Owner().GetComponent<engine::RectTransform>();
-        return r ? r->AnchoredPosition() : glm::vec2(t.LocalPosition());
-      },
-      [](engine::Transform& t, const glm::vec2& p) {
-        if (auto* r = t.Owner().GetComponent<engine::RectTransform>()) r->SetAnchoredPosition(p);
-      },
-      end, duration);
-}
-
-}  // namespace
 
 void AssignMultiplePosition::OnEnable() {
   if (AnimateWhenEnabled && !ObjToPosition.empty()) AssignPosition();
@@ -52,6 +35,6 @@ void AssignMultiplePosition::Slide(bool snapToStart, const std::vector<glm::vec3
       continue;
     }
     if (snapToStart) rect->SetAnchoredPosition(glm::vec2(PositionsStart[i]));
-    AnchorPos(*rect, glm::vec2(to[i]), speed).SetEase(SpeedType).SetDelay(delay);
+    engine::tween::AnchorPos(*rect, glm::vec2(to[i]), speed).SetEase(SpeedType).SetDelay(delay);
   }
 }

@@ -13,22 +13,9 @@
 // target is destroyed is dropped silently. Without an installed server a tween logs once and does nothing.
 //
 // Generic value tweens (float, vec2, vec3, vec4) read and write the target through two callables that
-// receive the live target, so they never touch a destroyed object. Components outside this library wrap
-// them in one line each; tie each tween to the object the game pauses, e.g.:
-//
-//   // sprite alpha, target: the sprite renderer
-//   Tween Fade(SpriteRenderer& sr, float alpha, float seconds) {
-//     return tween::To(sr, [](SpriteRenderer& s) { return s.Alpha(); },
-//                      [](SpriteRenderer& s, float a) { s.SetAlpha(a); }, alpha, seconds);
-//   }
-//   // image fill amount, target: the image
-//   tween::To(image, [](Image& i) { return i.fillAmount; }, [](Image& i, float f) { i.fillAmount = f; }, 1.0f, s);
-//   // camera field of view, target: the camera
-//   tween::To(cam, [](Camera& c) { return c.fieldOfView; }, [](Camera& c, float v) { c.fieldOfView = v; }, 40.0f, s);
-//   // UI anchored position: the game pauses "the tweens of the element's transform", so target the
-//   // Transform and reach the rectangle through it
-//   tween::To(rect.GetTransform(), [](Transform& t) { return RectOf(t).anchoredPosition; },
-//             [](Transform& t, glm::vec2 p) { RectOf(t).anchoredPosition = p; }, end, s);
+// receive the live target, so they never touch a destroyed object. The drawing and UI values have their
+// own one-line tweens: Fade and FieldOfView in platform/render/RenderTweens.h, AnchorPos and FillAmount in
+// platform/ui/UiTweens.h.
 //
 // The callables must touch only the target (or what lives inside it). If one throws, the error is
 // logged and the tween is dropped.
