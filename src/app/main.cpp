@@ -14,15 +14,17 @@ int main() {
   const auto storePath = engine::DefaultStorePath();
   engine::log::AddFileSink((storePath.parent_path() / "game.log").string());
 
+  // The store outlives the runtime: tearing the scene down at quit disables its components, and what
+  // they save on disable must still reach the file.
+  engine::SqliteStore store(storePath);
+  GameData gameData(store);
+
   engine::Runtime runtime(engine::RuntimeOptions{.virtualClock = false});
   engine::SdlVideo video = app::InstallDesktopBackends(runtime);
   if (!video) {
     std::fprintf(stderr, "merge_tower: cannot open the game window: %s\n", video.error.c_str());
     return 1;
   }
-
-  engine::SqliteStore store(storePath);
-  GameData gameData(store);
   LOG_INFO("save store {}: level {}, gold {}", store.Path().string(), gameData.GetLevelNumber(), gameData.GetGold());
 
   scenes::RegisterPreviewScene(runtime);
