@@ -7,16 +7,7 @@ namespace {
 
 using namespace engine;
 
-struct RenderParticles : ::testing::Test {
-  Runtime rt;
-  RenderServer& server = rt.AddServer<RenderServer>(std::make_unique<RenderServer>());
-  Camera* camera = nullptr;
-
-  void SetUp() override {
-    SceneObject* cam = rt.CreateObject("cam");
-    cam->GetTransform().SetPosition({0, 0, -10});
-    camera = cam->AddComponent<Camera>();
-  }
+struct RenderParticles : rendertest::HeadlessRender {
   ParticleSystem* Make(const char* name, SceneObject* parent = nullptr) {
     auto* ps = rt.CreateObject(name, parent)->AddComponent<ParticleSystem>();
     ps->main.playOnAwake = false;

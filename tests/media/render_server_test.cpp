@@ -7,16 +7,7 @@ namespace {
 
 using namespace engine;
 
-struct RenderServerTest : ::testing::Test {
-  Runtime rt;
-  RenderServer& server = rt.AddServer<RenderServer>(std::make_unique<RenderServer>());
-  Camera* camera = nullptr;
-
-  void SetUp() override {
-    SceneObject* cam = rt.CreateObject("cam");
-    cam->GetTransform().SetPosition({0, 0, -10});
-    camera = cam->AddComponent<Camera>();
-  }
+struct RenderServerTest : rendertest::HeadlessRender {
   SceneObject* Quad(const glm::vec3& p, MaterialPtr m = Material::Create("m")) {
     return rendertest::AddQuad(rt, "q", p, std::move(m));
   }

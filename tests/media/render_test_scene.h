@@ -11,6 +11,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 
@@ -138,5 +140,18 @@ inline TestScene BuildTestScene(engine::Runtime& rt) {
   s.label->alignment = TextAlignment::MiddleCenter;
   return s;
 }
+
+// A headless runtime with a render server and a camera 10 units behind the origin, looking along +z.
+struct HeadlessRender : ::testing::Test {
+  engine::Runtime rt;
+  engine::RenderServer& server = rt.AddServer<engine::RenderServer>(std::make_unique<engine::RenderServer>());
+  engine::Camera* camera = nullptr;
+
+  void SetUp() override {
+    engine::SceneObject* cam = rt.CreateObject("cam");
+    cam->GetTransform().SetPosition({0, 0, -10});
+    camera = cam->AddComponent<engine::Camera>();
+  }
+};
 
 }  // namespace rendertest

@@ -9,15 +9,11 @@ namespace {
 
 using namespace engine;
 
-struct RenderTrail : ::testing::Test {
-  Runtime rt;
-  RenderServer& server = rt.AddServer<RenderServer>(std::make_unique<RenderServer>());
+struct RenderTrail : rendertest::HeadlessRender {
   TrailRenderer* trail = nullptr;
 
   void SetUp() override {
-    SceneObject* cam = rt.CreateObject("cam");
-    cam->GetTransform().SetPosition({0, 0, -10});
-    cam->AddComponent<Camera>();
+    HeadlessRender::SetUp();
     trail = rt.CreateObject("ball")->AddComponent<TrailRenderer>();
     trail->time = 0.5f;
     trail->minVertexDistance = 0.1f;
