@@ -13,6 +13,8 @@
 #include "platform/ui/UIImage.h"
 #include "view/SoundDataAsset.h"
 
+#include "support/glm_expect.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,11 +26,7 @@ namespace {
 
 constexpr float kEps = 1e-3f;
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = kEps) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = kEps) { testsupport::ExpectNear(a, b, eps); }
 
 struct CoinFixture : ::testing::Test {
   CoinFixture() {

@@ -7,6 +7,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 
+#include "support/glm_expect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,11 +19,7 @@ namespace {
 
 constexpr float kEps = 1e-4f;
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = kEps) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = kEps) { testsupport::ExpectNear(a, b, eps); }
 
 TEST(CameraManager, PlacesTheMenuViewAndAnswersTheCameraQueryWhileEnabled) {
   Runtime rt;
