@@ -21,29 +21,6 @@ namespace {
 using engine::SqliteStore;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// Files in `dir` whose name starts with "save.db.broken-".
-std::vector<fs::path> MovedAside(const fs::path& dir) {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const auto name = entry.path().filename().string();
-    if (name.rfind("save.db.broken-", 0) == 0 && name.find("-wal") == std::string::npos &&
-        name.find("-shm") == std::string::npos) {
-      found.push_back(entry.path());
-    }
-  }
-  return found;
-}
-
 class SqliteStoreTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::log::Clear(); }

@@ -190,8 +190,9 @@ Outcome Connection::OpenForReading(const std::filesystem::path& path, std::chron
     }
     why = connection->Error();
     outcome = Classify(rc);
-    // Only a shared-memory file that cannot be made is worth the second try.
-    if ((rc & 0xff) != SQLITE_CANTOPEN) break;
+    // A busy file is retried by the caller; any other failure may come from the journal's
+    // shared-memory file, which cannot be made in a read-only folder or on a full disk.
+    if (outcome == Outcome::Busy) break;
   }
   return outcome;
 }
