@@ -109,7 +109,6 @@ struct DeniedCase {
 TEST_F(SqliteAccessTest, DeniedAccessLeavesTheSaveAloneAndPlaysOnWithWhatCanBeRead) {
   const char* readable = "ReadOnly persistent=0 level=12 gold=500 | saved=0 reads=13 persistent=0 errors=1";
   const char* unreadable = "MemoryOnly persistent=0 level=1 gold=0 | saved=0 reads=13 persistent=0 errors=1";
-  sqlite3* journalHolder = nullptr;
   const DeniedCase cases[] = {
       {"file owned by another user, read-only",
        [](const fs::path& dir, const fs::path& save) {
@@ -132,14 +131,19 @@ TEST_F(SqliteAccessTest, DeniedAccessLeavesTheSaveAloneAndPlaysOnWithWhatCanBeRe
        },
        readable},
       {"journal files owned by another user",
-       [&journalHolder](const fs::path& dir, const fs::path& save) {
-         // An open connection keeps the -wal and -shm files, created by (and owned by) this user.
-         ASSERT_EQ(sqlite3_open(save.c_str(), &journalHolder), SQLITE_OK);
-         ASSERT_EQ(sqlite3_exec(journalHolder, "SELECT count(*) FROM kv", nullptr, nullptr, nullptr), SQLITE_OK);
+       [](const fs::path& dir, const fs::path& save) {
+         // A connection that keeps its journal files on closing leaves -wal and -shm owned by this user.
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+         int keep = 1;
+         ASSERT_EQ(sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(db, "SELECT count(*) FROM kv", nullptr, nullptr, nullptr), SQLITE_OK);
+         sqlite3_close(db);
          GiveToNobody(dir);
          GiveToNobody(save);
          GiveToNobody(save.string() + ".lock");
          for (const char* suffix : {"-wal", "-shm"}) {
+           ASSERT_TRUE(fs::exists(save.string() + suffix));
            fs::permissions(save.string() + suffix,
                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
          }
@@ -161,8 +165,6 @@ TEST_F(SqliteAccessTest, DeniedAccessLeavesTheSaveAloneAndPlaysOnWithWhatCanBeRe
               true),
               denied.expected);
 
-    if (journalHolder != nullptr) sqlite3_close(journalHolder);
-    journalHolder = nullptr;
     fs::permissions(dir.Path(), fs::perms::owner_all);
     fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadFile(save), before);
