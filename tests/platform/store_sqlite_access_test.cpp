@@ -230,8 +230,9 @@ void AwaitClose(int fd) {
 // in every pair one copy saves and the other knows it is the second; none plays on an empty store.
 TEST_F(SqliteAccessTest, CopiesStartingTogetherGetOneSaverAndOneSecondCopy) {
   constexpr int kPairs = 20;
-  int start[2], hold[2];
+  int start[2], opened[2], hold[2];
   ASSERT_EQ(pipe(start), 0);
+  ASSERT_EQ(pipe(opened), 0);
   ASSERT_EQ(pipe(hold), 0);
   std::vector<pid_t> children;
   for (int pair = 0; pair < kPairs; ++pair) {
@@ -241,12 +242,15 @@ TEST_F(SqliteAccessTest, CopiesStartingTogetherGetOneSaverAndOneSecondCopy) {
       ASSERT_GE(child, 0);
       if (child == 0) {
         close(start[1]);
+        close(opened[0]);
         close(hold[1]);
         AwaitClose(start[0]);
         SqliteStore store(save);
         const int code = store.GetAccess() == Access::Saving                ? 10
                          : store.GetAccess() == Access::LockedByAnotherCopy ? 11
                                                                              : 12;
+        const char byte = 1;
+        if (write(opened[1], &byte, 1) != 1) _exit(13);
         AwaitClose(hold[0]);
         _exit(code);
       }
@@ -254,9 +258,12 @@ TEST_F(SqliteAccessTest, CopiesStartingTogetherGetOneSaverAndOneSecondCopy) {
     }
   }
   close(start[0]);
+  close(opened[1]);
   close(hold[0]);
   close(start[1]);  // all start at once
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  char byte;
+  for (int n = 0; n < 2 * kPairs; ++n) ASSERT_EQ(read(opened[0], &byte, 1), 1);  // all are open
+  close(opened[0]);
   close(hold[1]);
 
   for (int pair = 0; pair < kPairs; ++pair) {
