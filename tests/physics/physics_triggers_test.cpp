@@ -417,3 +417,78 @@ TEST(PhysicsTriggers, ATriggerOverlapNeedsTheShapesToReallyMeet) {
     EXPECT_EQ(box->GetComponent<Recorder>()->Count("trigger enter", "part"), gap < 0 ? 1 : 0);
   }
 }
+
+TEST(PhysicsTriggers, SwitchingEitherSideOffAndOnKeepsEntersAndExitsBalanced) {
+  // A ball at rest inside a trigger volume; one side is switched off (object or collider), stepped, switched
+  // on again, then the ball leaves. Every side hears as many exits as enters, each at the moment it happened.
+  enum class Side { Ball, Volume };
+  enum class How { Deactivate, DisableCollider };
+  struct Case {
+    Side side;
+    How how;
+  };
+  const Case cases[] = {{Side::Ball, How::Deactivate},
+                        {Side::Ball, How::DisableCollider},
+                        {Side::Volume, How::Deactivate},
+                        {Side::Volume, How::DisableCollider}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.side == Side::Ball ? "ball" : "volume")
+                                    << (c.how == How::Deactivate ? " deactivated" : " collider disabled"));
+    Runtime rt;
+    InstallPhysics(rt);
+    SceneObject* volume = rt.CreateObject("volume");
+    auto* box = volume->AddComponent<BoxCollider>();
+    box->SetSize({2, 2, 2});
+    box->SetTrigger(true);
+    auto* volumeLog = volume->AddComponent<Recorder>();
+    SceneObject* ball = rt.CreateObject("ball");
+    ball->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    auto* body = ball->AddComponent<PhysicsBody>();
+    body->SetUseGravity(false);
+    auto* ballLog = ball->AddComponent<Recorder>();
+    Step(rt, 2);
+
+    SceneObject* target = c.side == Side::Ball ? ball : volume;
+    auto switchTo = [&](bool on) {
+      if (c.how == How::Deactivate)
+        target->SetActive(on);
+      else
+        target->GetComponent<Collider>()->SetEnabled(on);
+    };
+    switchTo(false);
+    // The exit arrives as the side switches off, to both sides: each heard the enter.
+    EXPECT_EQ(volumeLog->Count("trigger exit", "ball"), 1);
+    EXPECT_EQ(ballLog->Count("trigger exit", "volume"), 1);
+    Step(rt, 2);
+    switchTo(true);
+    Step(rt, 2);
+    for (Recorder* log : {volumeLog, ballLog}) {
+      EXPECT_EQ(log->Count("trigger enter"), 2);
+      EXPECT_EQ(log->Count("trigger exit"), 1) << "inside again";
+    }
+    body->SetVelocity({0, 10, 0});  // leaves the volume
+    Step(rt, 10);
+    for (Recorder* log : {volumeLog, ballLog}) {
+      EXPECT_EQ(log->Count("trigger enter"), 2);
+      EXPECT_EQ(log->Count("trigger exit"), 2);
+    }
+  }
+}
+
+TEST(PhysicsTriggers, SolidContactsEndWithAnExitWhenASideIsDestroyed) {
+  Runtime rt;
+  InstallPhysics(rt);
+  SceneObject* floor = rt.CreateObject("floor");
+  floor->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+  auto* floorLog = floor->AddComponent<Recorder>();
+  SceneObject* ball = rt.CreateObject("ball");
+  ball->GetTransform().SetPosition({0, 0.7f, 0});
+  ball->AddComponent<SphereCollider>()->SetRadius(0.2f);
+  ball->AddComponent<PhysicsBody>();
+  ball->AddComponent<Recorder>();
+  Step(rt, 30);
+  ASSERT_EQ(floorLog->Count("collision enter", "ball"), 1);
+  rt.Destroy(ball);
+  Step(rt, 3);
+  EXPECT_EQ(floorLog->Count("collision exit", "ball"), 1) << "the floor no longer counts the ball on it";
+}
