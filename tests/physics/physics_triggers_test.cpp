@@ -57,6 +57,27 @@ SceneObject* MakeRow(Runtime& rt, SceneObject* parent, const std::vector<int>& g
   return row;
 }
 
+// A solid ball over a floor box (10 x 1 x 10 at the origin), both recording what they hear.
+struct FloorScene {
+  SceneObject* floor;
+  Recorder* floorLog;
+  SceneObject* ball;
+  PhysicsBody* body;
+  Recorder* ballLog;
+};
+FloorScene BallOverFloor(Runtime& rt, float height, float radius) {
+  FloorScene s{};
+  s.floor = rt.CreateObject("floor");
+  s.floor->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+  s.floorLog = s.floor->AddComponent<Recorder>();
+  s.ball = rt.CreateObject("ball");
+  s.ball->GetTransform().SetPosition({0, height, 0});
+  s.ball->AddComponent<SphereCollider>()->SetRadius(radius);
+  s.body = s.ball->AddComponent<PhysicsBody>();
+  s.ballLog = s.ball->AddComponent<Recorder>();
+  return s;
+}
+
 // Middle of part `i` of a row at the origin (ring radius 1 at mid width).
 glm::vec3 OverPart(int i, float y) {
   const float a = glm::radians(11.25f * (float(i) + 0.5f));
@@ -253,14 +274,7 @@ TEST(PhysicsTriggers, PairingFollowsTheUsualRules) {
 TEST(PhysicsTriggers, CollisionReportNamesTheOtherSideAndHowItWasHit) {
   Runtime rt;
   InstallPhysics(rt);
-  SceneObject* floor = rt.CreateObject("floor");
-  floor->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
-  auto* floorLog = floor->AddComponent<Recorder>();
-  SceneObject* ball = rt.CreateObject("ball");
-  ball->GetTransform().SetPosition({0, 2, 0});
-  ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
-  auto* body = ball->AddComponent<PhysicsBody>();
-  auto* ballLog = ball->AddComponent<Recorder>();
+  auto [floor, floorLog, ball, body, ballLog] = BallOverFloor(rt, 2, 0.25f);
 
   Step(rt, 100);
 
@@ -478,14 +492,7 @@ TEST(PhysicsTriggers, SwitchingEitherSideOffAndOnKeepsEntersAndExitsBalanced) {
 TEST(PhysicsTriggers, SolidContactsEndWithAnExitWhenASideIsDestroyed) {
   Runtime rt;
   InstallPhysics(rt);
-  SceneObject* floor = rt.CreateObject("floor");
-  floor->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
-  auto* floorLog = floor->AddComponent<Recorder>();
-  SceneObject* ball = rt.CreateObject("ball");
-  ball->GetTransform().SetPosition({0, 0.7f, 0});
-  ball->AddComponent<SphereCollider>()->SetRadius(0.2f);
-  ball->AddComponent<PhysicsBody>();
-  ball->AddComponent<Recorder>();
+  auto [floor, floorLog, ball, body, ballLog] = BallOverFloor(rt, 0.7f, 0.2f);
   Step(rt, 30);
   ASSERT_EQ(floorLog->Count("collision enter", "ball"), 1);
   rt.Destroy(ball);
