@@ -37,7 +37,7 @@ void BM_LabelAt120Sizes(benchmark::State& state) {
     const int files = OpenFileCount();
     const long kb = ResidentKb();
     for (int size = 20; size < 140; ++size) {
-      benchmark::DoNotOptimize(text.Rasterize("Level 12", size, 0, engine::render::TextAlignX::Center, 0.09f));
+      benchmark::DoNotOptimize(text.Rasterize("Level 12", size, 0, engine::render::TextAlignX::Center, float(state.range(0)) / 100.0f));
       text.EndFrame();
     }
     state.PauseTiming();
@@ -51,7 +51,7 @@ void BM_LabelAt120Sizes(benchmark::State& state) {
   state.counters["open_fonts"] = double(fonts);
   state.counters["rss_growth_kb"] = double(grownKb);
 }
-BENCHMARK(BM_LabelAt120Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LabelAt120Sizes)->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond)->Iterations(3);  // outline width in hundredths
 
 }  // namespace
 

@@ -13,8 +13,8 @@ struct AlphaImage {
 };
 
 // `glyphs` grown by `radius` pixels on every side (the result is 2 * radius wider and taller, the glyphs
-// sitting at (radius, radius)). Coverage at a point is the largest glyph coverage within `radius`, fading
-// out over the last pixel; inside the glyphs it is at least their own coverage. radius <= 0: a copy.
+// sitting at (radius, radius)): full up to `radius` from the nearest mostly covered glyph pixel, fading
+// out over the next pixel, and never below the glyphs' own coverage. radius <= 0: the glyphs as they are.
 AlphaImage GrowCoverage(const AlphaImage& glyphs, int radius);
 
 }  // namespace engine
