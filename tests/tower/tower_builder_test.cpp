@@ -61,7 +61,7 @@ std::vector<int> ExpectedHitPoints(const TowerWorld& w, int total) {
     }
   }
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (dynamic_cast<Currency_Slab_Health*>(all[i])) hp[i] = std::min(hp[i], 5);
+    if (dynamic_cast<Currency_Slab_Health*>(all[i]) && all[i]->Owner().ActiveSelf()) hp[i] = std::min(hp[i], 5);
   return hp;
 }
 
