@@ -27,20 +27,8 @@ namespace {
 
 using namespace engine;
 
-struct Assets {
-  Assets() : gameData(store) {
-    setting.gameData = &gameData;
-    setting.levelController = &levels;
-    setting.SoundData = &sounds;
-    sounds.gameSetting = &setting;
-    levels.SetGameSetting(&setting);
-    gameData.SetTutorial(1);
-  }
-  MemoryStore store;
-  GameData gameData;
-  LevelControllerAsset levels;
-  SoundDataAsset sounds;
-  GameSetting setting;
+struct Assets : scenes::tower::TowerGameData {
+  Assets() { gameData.SetTutorial(1); }
 };
 
 Level RecordOfLevel(int level) {

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   const int frames = argc > 2 ? std::atoi(argv[2]) : 60;
   const int level = argc > 3 ? std::atoi(argv[3]) : 0;
   const float turn = argc > 4 ? float(std::atof(argv[4])) : 0.0f;
-  scenes::tower::TowerPreviewData towerData;  // outlives the runtime, as the game's data assets do
+  scenes::tower::TowerGameData towerData;  // outlives the runtime, as the game's data assets do
   engine::Runtime runtime(engine::RuntimeOptions{.virtualClock = level <= 0});
   engine::WindowOptions window;
   window.hidden = true;

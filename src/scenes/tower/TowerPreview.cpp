@@ -39,17 +39,7 @@ struct StartPlayAfterBuild : engine::Component {
 
 }  // namespace
 
-TowerPreviewData::TowerPreviewData() : gameData(store) {
-  setting.gameData = &gameData;
-  setting.levelController = &levels;
-  setting.SoundData = &sounds;
-  setting.setting = Setting_{false, false};
-  sounds.gameSetting = &setting;
-  levels.SetGameSetting(&setting);
-  levels.SetDefaultLevel(FirstLevelRecord());
-}
-
-void BuildTowerPreview(engine::Runtime& rt, TowerPreviewData& data, int levelNumber, float turnDegrees) {
+void BuildTowerPreview(engine::Runtime& rt, TowerGameData& data, int levelNumber, float turnDegrees) {
   data.levels.CurrentLevel = GrownRecord(FirstLevelRecord(), levelNumber);
   data.gameData.SetLevelNumber(levelNumber);
   data.gameData.SetTutorial(levelNumber > 1 ? 1 : 0);
