@@ -1,8 +1,9 @@
 // The helix tower's build and release, headless with real physics, tweens and rendering servers.
 //  - BM_TowerBuild/L: the whole build of level L's tower (records grown from the first level's record by the
 //    progression rule): objects, colliders, hit points, the slabs' first frame and the first physics step.
-//  - BM_RowRelease: the frame in which a break point releases a whole row of 32 single-part slabs (the
-//    static compound of the tower loses 32 children), in a tower of 100 rows.
+//  - BM_RowRelease/1: the frame in which a break point releases a whole row of 32 single-part slabs (the
+//    static compound of the tower loses 32 children), in a tower of 100 rows; /8: that frame and the next
+//    seven, in which the tilted slabs get their bodies and fall.
 // Counters: rows, parts, and the heap bytes the build leaves behind per row (from mallinfo2).
 #include "flow/GameSetting.h"
 #include "flow/GenericTriggerEnter.h"
@@ -65,8 +66,11 @@ void BM_TowerBuild(benchmark::State& state) {
 BENCHMARK(BM_TowerBuild)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
+// frames == 1: the release frame; more: the release and the frames after it, the one in which the tilted
+// slabs get their bodies and fall included (0.1 s later).
 void BM_RowRelease(benchmark::State& state) {
   log::Logger().set_level(spdlog::level::err);
+  const int frames = int(state.range(0));
   Assets assets;
   Level record = RecordOfLevel(100);
   record.SlabSize = 1;  // 32 single-part slabs in every row after the first slab
@@ -85,13 +89,13 @@ void BM_RowRelease(benchmark::State& state) {
     Slab_Break_Point* bp = scene.builder->BreakPoints()[50].Get();
     state.ResumeTiming();
     bp->triggerEnter->TriggerEnterEvent.Raise(ball);  // as the trigger under row 51 reports a ball
-    rt->StepFrame(1.0f / 60.0f);
+    rt->RunFrames(frames, 1.0f / 60.0f);
     state.PauseTiming();
     rt.reset();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_RowRelease)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RowRelease)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 
