@@ -6,6 +6,7 @@
 #include "balls/BallHealth.h"
 #include "flow/GameSetting.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"

@@ -25,6 +25,7 @@
 #include "scenes/assets/Palette.h"
 #include "scenes/assets/TowerMeshes.h"
 #include "scenes/balls/BallScene.h"
+#include "scenes/tower/TowerFixture.h"
 #include "tower/SlabBridge.h"
 #include "tower/SlabHealth.h"
 #include "tower/SlabMaker.h"
@@ -55,7 +56,6 @@ struct BallWorld : ::testing::Test {
     sounds.ballSounds.BallDeathSound = assets::BallDeathClip();
     sounds.ballSounds.ShapeChangeSound = assets::ShapeChangeClip();
     sounds.slabSounds.SlabDestorySound = assets::SlabDestroyClips();
-    slabColors.color_Gradient = assets::SlabColorGradient();
     parts = scenes::BuildBallScene(rt, data, setting);
     StaticEvents::WinEvent.Subscribe([this](float d) { wins.push_back(d); });
     StaticEvents::LoseEvent.Subscribe([this](float d) { losses.push_back(d); });
@@ -92,7 +92,7 @@ struct BallWorld : ::testing::Test {
       health->mesh.push_back(renderer);
     }
     SlabMaker maker;
-    maker.CreateSlab(health, &slabColors, &setting);
+    maker.CreateSlab(health, &scenes::tower::SlabColors(), &setting);
     health->SetTotalHealth(hitPoints);
     slab->SetActive(true);
     return health;
@@ -146,7 +146,6 @@ struct BallWorld : ::testing::Test {
   GameSetting setting;
   SoundDataAsset sounds;
   BallData_Asset data;
-  Slab_Color_Asset slabColors;
   scenes::BallSceneParts parts;
   std::vector<float> wins, losses;
 };
