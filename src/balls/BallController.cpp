@@ -23,7 +23,8 @@
 
 namespace {
 
-double Now() { return engine::Runtime::Current().Time().time; }
+engine::Runtime& Runtime() { return engine::Runtime::Current(); }
+double Now() { return Runtime().Time().time; }
 
 bool TouchesNeutralSlab(const engine::SceneObject& c) {
   const auto* bridge = c.GetComponent<SlabBridge>();
@@ -50,6 +51,8 @@ void BallController::OnDisable() {
   engine::tween::PauseTweensOf(GetTransform());
   StopRoutine(lateColliderTriggerCor);
 }
+
+void BallController::OnFixedUpdate() { stepStart_ = GetTransform().Position(); }
 
 void BallController::OnUpdate() {
   const double now = Now();
@@ -105,6 +108,7 @@ void BallController::AllowCollision() { ignoreNextCollision = false; }
 
 void BallController::Bounce() {
   if (!rb) return;
+  if (fallingForm_ && Runtime().Time().inFixedStep) GetTransform().SetPosition(stepStart_);
   rb->SetVelocity(glm::vec3(0));
   const float r = engine::Random::Shared().Range(kMinBounceImpulse, kMaxBounceImpulse);
   rb->AddForce({0, r, 0}, engine::ForceMode::Impulse);

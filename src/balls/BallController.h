@@ -4,13 +4,16 @@
 //
 // After the direction trigger the ball's collider is a small trigger, so the physics world never stops it:
 // every bounce is made here, on a collider entering the trigger, by zeroing the velocity and giving an upward
-// impulse. Contacts in the 0.02 s after a bounce are ignored.
+// impulse. Contacts in the 0.02 s after a bounce are ignored. A contact is found at the poses the physics step
+// started from, and a fast ball has moved on (possibly through the slab) by the time it is told: the bounce
+// starts from where the ball was when it touched.
 //
 // Two guards keep a level from hanging on one ball: a ball still solid kBallSwitchTimeout seconds after it was
 // made (it missed the direction trigger) switches to its falling form by itself, and a falling ball that has
 // touched nothing for kLostBallSeconds (it fell past the tower) dies.
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -59,6 +62,7 @@ class BallController : public engine::Component {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnFixedUpdate() override;
   void OnUpdate() override;
   void OnTriggerEnter(engine::Collider& other) override;
 
@@ -74,6 +78,7 @@ class BallController : public engine::Component {
   int D = 1;
   engine::RoutineHandle lateColliderTriggerCor;
   bool fallingForm_ = false;
+  glm::vec3 stepStart_{0};  // where the ball was when the physics step that reports a contact began
   double enabledAt_ = 0;
   double lastContactAt_ = 0;
 };
