@@ -321,12 +321,14 @@ TEST(PhysicsTriggers, HandlersMayDestroyOrDeactivateEitherSide) {
     }
   }
 
-  Step(rt, 3);  // the destroyed ones are gone; nothing stale is delivered, and no exits for them
-  EXPECT_EQ(ballLog->Count("trigger exit"), 0);
+  Step(rt, 3);  // the destroyed ones are gone; nothing stale is delivered, one exit balances the one enter
+  EXPECT_EQ(ballLog->Count("trigger exit"), first == "v4" ? 0 : 1);
+  EXPECT_EQ(ballLog->Count("trigger exit", first), first == "v4" ? 0 : 1);
   EXPECT_EQ(ballLog->Count("trigger stay", "v4"), 4);
   EXPECT_EQ(ballLog->Count("trigger stay", "v2") + ballLog->Count("trigger stay", "v3"), 0);
 
-  // A handler that deactivates its own object ends that object's notifications for the step, without exits.
+  // A handler that deactivates its own object ends that object's notifications for the step; both sides hear
+  // the exit of the overlap that ended.
   int staysAfter = 0;
   ballLog->onEvent = [&](Recorder&, const physics_test::Event& e, Collider&) {
     if (e.what == "trigger stay") {
@@ -338,7 +340,8 @@ TEST(PhysicsTriggers, HandlersMayDestroyOrDeactivateEitherSide) {
   const int v4Stays = v4Log->Count("trigger stay");
   Step(rt, 3);
   EXPECT_EQ(staysAfter, 1);
-  EXPECT_EQ(v4Log->Count("trigger exit"), 0);
+  EXPECT_EQ(v4Log->Count("trigger exit", "ball"), 1);
+  EXPECT_EQ(ballLog->Count("trigger exit", "v4"), 1);
   EXPECT_LE(v4Log->Count("trigger stay"), v4Stays + 1);
 }
 
@@ -356,11 +359,14 @@ TEST(PhysicsTriggers, ObjectsBeingDestroyedHearNothing) {
   Step(rt, 2);
   ASSERT_EQ(volumeLog->Count("trigger stay", "ball"), 2);
 
-  // Destroyed during a frame with several fixed steps: the later steps of that frame deliver nothing.
+  // Destroyed during a frame with several fixed steps: the later steps of that frame deliver nothing but the
+  // one exit that ends the overlap for the volume.
   rt.Destroy(ball);
   rt.StepFrame(0.1f);
   EXPECT_EQ(volumeLog->Count("trigger stay", "ball"), 2);
-  EXPECT_EQ(volumeLog->Count("trigger exit"), 0);
+  EXPECT_EQ(volumeLog->Count("trigger exit", "ball"), 1);
+  Step(rt, 2);
+  EXPECT_EQ(volumeLog->Count("trigger exit"), 1);
 }
 
 TEST(PhysicsTriggers, CollidersOnChildObjectsReportToTheirBodysObjectToo) {
