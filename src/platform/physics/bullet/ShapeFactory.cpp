@@ -22,6 +22,7 @@ constexpr float kBoxMaxMargin = 0.04f;
 
 // Hulls are shrunk by a margin that does not scale with them: past this factor either way they are built anew.
 constexpr float kMaxResize = 2.0f;
+constexpr float kMaxStretch = 1.25f;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -77,15 +78,24 @@ std::shared_ptr<btCollisionShape> ShapeFactory::Resize(const std::shared_ptr<btC
       const glm::vec3 ratio = box ? BoxHalf(wanted, scale) / BoxHalf(wanted, built) : scale / built;
       for (int i = 0; i < 3; ++i)
         if (!(ratio[i] >= 1 / kMaxResize && ratio[i] <= kMaxResize)) return nullptr;  // NaN, mirrored, too far
+      if (box) {
+        shape->setLocalScaling(ToBt(ratio));  // the box keeps its margin inside its new size
+        return shape;
+      }
+      // A hull's corners scale exactly and its margin by the least ratio, which is exact for an even resize;
+      // a hull stretched much more along one axis than another is built anew.
+      const float least = std::min(ratio.x, std::min(ratio.y, ratio.z));
+      if (MaxAbs(ratio) > least * kMaxStretch) return nullptr;
+      const auto& current = static_cast<const btConvexHullShape&>(*shape);
+      const btVector3 was = current.getLocalScaling();  // (1, 1, 1) for a shared hull
+      const btScalar builtMargin = current.getMargin() / std::min(was.x(), std::min(was.y(), was.z()));
       std::shared_ptr<btCollisionShape> out = shape;
-      if (!box && !own) {  // the shared hull stays as it is for the colliders that share it
-        const auto& shared = static_cast<const btConvexHullShape&>(*shape);
-        auto* copy = new btConvexHullShape(&shared.getUnscaledPoints()->x(), shared.getNumPoints(), sizeof(btVector3));
-        copy->setMargin(shared.getMargin());
-        out.reset(copy);
+      if (!own) {  // the shared hull stays as it is for the colliders that share it
+        out.reset(new btConvexHullShape(&current.getUnscaledPoints()->x(), current.getNumPoints(), sizeof(btVector3)));
         own = true;
       }
-      out->setLocalScaling(ToBt(ratio));  // boxes keep their margin inside; hulls recompute their bounds
+      out->setMargin(builtMargin * least);
+      out->setLocalScaling(ToBt(ratio));  // after the margin: the bounds are recomputed with it
       return out;
     }
     default:
