@@ -1,5 +1,7 @@
 #include "tower/Damage_Slab_Health.h"
 
+#include "balls/BallDemotion.h"
+
 void Damage_Slab_Health::OnStart() { UpdateMesh(); }
 
 glm::vec4 Damage_Slab_Health::UpdateMesh() {
@@ -7,6 +9,4 @@ glm::vec4 Damage_Slab_Health::UpdateMesh() {
   return color;
 }
 
-void Damage_Slab_Health::BallDamageOnBall(engine::SceneObject* /*BallObject*/) {
-  // The demotion works on the ball's own components; it is added together with them.
-}
+void Damage_Slab_Health::BallDamageOnBall(engine::SceneObject* BallObject) { DemoteBallOneLevel(BallObject); }
