@@ -71,6 +71,7 @@ struct TeardownTest : ::testing::Test {
     rt.AddServer<StandInServer>(std::make_unique<StandInServer>());
   }
   void TearDown() override { g_registered.clear(); }
+  Tally madeTally, wandererTally;  // before the runtime: hooks of objects it still holds write here
   Runtime rt;
 };
 
@@ -88,7 +89,6 @@ class JoinDyingHierarchy : public TeardownTest, public ::testing::WithParamInter
 TEST_P(JoinDyingHierarchy, NewcomerIsTornDownWithItAndLeavesTheServer) {
   const JoinCase& k = GetParam();
   Ref<SceneObject> newcomer;
-  Tally madeTally, wandererTally;
   SceneObject* bystander = rt.CreateObject("bystander");  // lives on; the reparented one comes from here
   rt.DontDestroyOnLoad(bystander);
 
