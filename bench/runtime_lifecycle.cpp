@@ -73,7 +73,7 @@ void BM_InstantiateLargeTemplate(benchmark::State& state) {
   }
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_InstantiateLargeTemplate)->Arg(1024)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_InstantiateLargeTemplate)->Arg(1024)->Arg(4096)->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 
