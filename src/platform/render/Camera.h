@@ -11,6 +11,7 @@ namespace engine {
 enum class CameraClearFlags : uint8_t {
   SolidColor,  // clear to backgroundColor
   DepthOnly,   // draw over what earlier cameras drew
+  Gradient,    // clear to a vertical gradient, backgroundColor at the top to backgroundBottomColor below
 };
 
 enum class DepthTextureMode : uint8_t { None, Depth };
@@ -22,6 +23,7 @@ class Camera final : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  glm::vec4 backgroundBottomColor{0.52f, 0.66f, 0.82f, 1.0f};  // Gradient only
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   float depth = 0;  // cameras draw in increasing depth order
   uint32_t cullingMask = Layers::kEverything;

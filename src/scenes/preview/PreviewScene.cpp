@@ -4,6 +4,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/gesture/FingerUpdate.h"
 #include "platform/gesture/ManualRotation.h"
+#include "platform/render/BlobShadowCaster.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
@@ -67,6 +68,7 @@ void BuildBall(engine::Runtime& rt) {
   engine::SceneObject* ball = AddMesh(rt, "Ball", nullptr, model->mesh, model->color);
   ball->GetTransform().SetPosition({0, 0.45f, -1.0f});
   ball->GetTransform().SetLocalScale(glm::vec3(0.36f));
+  ball->AddComponent<engine::BlobShadowCaster>();
   engine::tween::MoveLocal(ball->GetTransform(), {0, 1.5f, -1.0f}, 0.45f)
       .SetEase(engine::Ease::OutQuad)
       .SetLoops(-1, engine::LoopType::Yoyo);
@@ -79,7 +81,9 @@ void BuildCameraAndLight(engine::Runtime& rt) {
   cam->GetTransform().SetEulerAngles({28, 0, 0});
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = 60;
-  camera->backgroundColor = {0.55f, 0.78f, 0.95f, 1};
+  camera->clearFlags = engine::CameraClearFlags::Gradient;
+  camera->backgroundColor = {0.36f, 0.62f, 0.95f, 1};
+  camera->backgroundBottomColor = {0.93f, 0.80f, 0.90f, 1};
 
   engine::SceneObject* sun = rt.CreateObject("Directional Light");
   sun->GetTransform().SetEulerAngles({50, -30, 0});
