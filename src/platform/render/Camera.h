@@ -20,6 +20,10 @@ class Camera final : public Component {
   ENGINE_COMPONENT(Camera)
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
+  // On screens narrower than this aspect (width / height) the vertical field widens so that the horizontal
+  // field stays what it is at this aspect: what fits across a phone's screen fits across a narrower window.
+  // Wider screens keep the vertical field and see more at the sides. 0 turns this off.
+  float fitAspect = 9.0f / 16.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
@@ -36,7 +40,8 @@ class Camera final : public Component {
   int PixelWidth() const;
   int PixelHeight() const;
   float Aspect() const;
-  // Field of view and clip planes as drawn (out-of-range settings clamped).
+  // Field of view (widened for narrow screens, see fitAspect) and clip planes as drawn (out-of-range
+  // settings clamped).
   float EffectiveFieldOfView() const;
   float EffectiveNear() const;
   float EffectiveFar() const;

@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LandscapePlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIText.h"
 #include "scenes/assets/BallModels.h"
@@ -105,6 +106,10 @@ void BuildTitle(engine::Runtime& rt) {
   text->text = "Merge Tower";
   text->fontSize = 64;
   text->color = {1, 1, 1, 1};
+  // In a landscape window the tower is a column in the middle: the title moves to the upper left...
+  auto* wideTitle = label->AddComponent<engine::LandscapePlacement>();
+  wideTitle->anchorMin = wideTitle->anchorMax = {0.2f, 0.8f};
+  wideTitle->sizeDelta = {760, 120};
   engine::SceneObject* hint = rt.CreateObject("Hint", canvas);
   auto* hintRect = hint->AddComponent<engine::RectTransform>();
   hintRect->anchorMin = {0, 0};
@@ -116,6 +121,10 @@ void BuildTitle(engine::Runtime& rt) {
   hintText->text = "drag to turn the tower";
   hintText->fontSize = 34;
   hintText->color = {1, 1, 1, 0.9f};
+  // ...and the hint to the lower right.
+  auto* wideHint = hint->AddComponent<engine::LandscapePlacement>();
+  wideHint->anchorMin = wideHint->anchorMax = {0.8f, 0.2f};
+  wideHint->sizeDelta = {760, 80};
 }
 
 }  // namespace
