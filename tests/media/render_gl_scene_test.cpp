@@ -98,11 +98,11 @@ TEST_P(RenderGlScene, EveryPartLandsWhereTheCameraAndTheLayoutPutIt) {
   const glm::ivec2 back = at({-1.5f, 1.5f, 0});
   EXPECT_TRUE(Near(png, back.x, back.y, {0, 0, 0}));
 
-  // Lit quads facing the light, shaded in linear light: ambient 0.2 (0.029 linear) + light 0.5 = 0.529,
-  // shown as 0.529^(1/2.2) = 191. The recoloured one is blue, its twin still green.
+  // Lit quads facing the light, shaded in linear light (gamma 2): ambient 0.2 (0.04 linear) + light 0.5
+  // = 0.54, shown as sqrt(0.54) = 187. The recoloured one is blue, its twin still green.
   const glm::ivec2 litA = at({-1.5f, -1.5f, 0}), litB = at({1.5f, -1.5f, 0});
-  EXPECT_TRUE(Near(png, litA.x, litA.y, {0, 191, 0}));
-  EXPECT_TRUE(Near(png, litB.x, litB.y, {0, 0, 191}));
+  EXPECT_TRUE(Near(png, litA.x, litA.y, {0, 187, 0}));
+  EXPECT_TRUE(Near(png, litB.x, litB.y, {0, 0, 187}));
 
   // The sprite is a world-space quad, half transparent over black.
   const glm::ivec2 sprite = at({0, -4, 0});

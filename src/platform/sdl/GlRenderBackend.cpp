@@ -61,11 +61,14 @@ struct GlRenderBackend::Impl {
   gl::ResourceCache cache;
   TextRasterizer text;
 
-  GLuint meshProgram = 0, flatProgram = 0, backgroundProgram = 0;
-  struct MeshUniforms {
+  struct MeshProgram {
+    GLuint id = 0;
     GLint viewProjection = -1, lit = -1, skyAmbient = -1, groundAmbient = -1, lightDirection = -1, lightColor = -1;
     GLint cameraPosition = -1, specular = -1, rim = -1, blobs = -1, blobStrength = -1, blobCount = -1;
-  } mesh;
+  };
+  MeshProgram plainMesh, shadowedMesh;  // without and with blob shadows
+  const MeshProgram* mesh = &plainMesh;  // this pass's
+  GLuint flatProgram = 0, backgroundProgram = 0;
   GLint flatViewProjection = -1;
   GLint backgroundTop = -1, backgroundBottom = -1;
 
@@ -96,17 +99,31 @@ struct GlRenderBackend::Impl {
   Impl(std::shared_ptr<SdlWindow> w, int multisamples)
       : window(std::move(w)), es(window->Profile() == GlProfile::Es30), samplesWanted(multisamples) {}
 
+  void BuildMeshProgram(MeshProgram& p, const char* name, const char* fragment) {
+    p.id = gl::BuildProgram(es, name, gl::shaders::kMeshVertex, fragment);
+    if (!p.id) return;
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
+    const auto at = [&](const char* uniform) { return glGetUniformLocation(p.id, uniform); };
+    p.viewProjection = at("uViewProjection");
+    p.lit = at("uLit");
+    p.skyAmbient = at("uSkyAmbient");
+    p.groundAmbient = at("uGroundAmbient");
+    p.lightDirection = at("uLightDirection");
+    p.lightColor = at("uLightColor");
+    p.cameraPosition = at("uCameraPosition");
+    p.specular = at("uSpecular");
+    p.rim = at("uRim");
+    p.blobs = at("uBlobs");
+    p.blobStrength = at("uBlobStrength");
+    p.blobCount = at("uBlobCount");
+  }
+
   void Init() {
-    meshProgram = gl::BuildProgram(es, "mesh", gl::shaders::kMeshVertex, gl::shaders::kMeshFragment);
+    BuildMeshProgram(plainMesh, "mesh", gl::shaders::kMeshFragment);
+    const std::string shadowed = std::string("#define BLOB_SHADOWS\n") + gl::shaders::kMeshFragment;
+    BuildMeshProgram(shadowedMesh, "mesh with blob shadows", shadowed.c_str());
     flatProgram = gl::BuildProgram(es, "flat", gl::shaders::kFlatVertex, gl::shaders::kFlatFragment);
-    if (meshProgram) {
-      glUseProgram(meshProgram);
-      glUniform1i(glGetUniformLocation(meshProgram, "uTexture"), 0);
-      const auto at = [&](const char* name) { return glGetUniformLocation(meshProgram, name); };
-      mesh = {at("uViewProjection"), at("uLit"),           at("uSkyAmbient"), at("uGroundAmbient"),
-              at("uLightDirection"), at("uLightColor"),    at("uCameraPosition"), at("uSpecular"),
-              at("uRim"),            at("uBlobs"),         at("uBlobStrength"),   at("uBlobCount")};
-    }
     backgroundProgram =
         gl::BuildProgram(es, "background", gl::shaders::kBackgroundVertex, gl::shaders::kBackgroundFragment);
     if (backgroundProgram) {
@@ -138,7 +155,8 @@ struct GlRenderBackend::Impl {
 
   ~Impl() {
     window->MakeCurrent();
-    if (meshProgram) glDeleteProgram(meshProgram);
+    for (const MeshProgram* p : {&plainMesh, &shadowedMesh})
+      if (p->id) glDeleteProgram(p->id);
     if (flatProgram) glDeleteProgram(flatProgram);
     if (backgroundProgram) glDeleteProgram(backgroundProgram);
     glDeleteBuffers(1, &instanceBuffer);
@@ -259,8 +277,8 @@ struct GlRenderBackend::Impl {
   void DrawMeshRun(const render::MeshDraw& look, std::size_t first, std::size_t count) {
     const gl::GpuMesh* gpu = cache.Mesh(look.mesh);
     if (!gpu) return;
-    glUseProgram(meshProgram);
-    glUniform1i(mesh.lit, look.shading == Shading::Lit ? 1 : 0);
+    glUseProgram(mesh->id);
+    glUniform1i(mesh->lit, look.shading == Shading::Lit ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, cache.Texture(look.texture));
     // Game triangles are clockwise seen from the front (on screen too); a mirroring matrix reverses that.
@@ -274,26 +292,28 @@ struct GlRenderBackend::Impl {
     ++drawCalls;
   }
 
-  static glm::vec3 Linear(const glm::vec3& display) { return glm::pow(glm::max(display, glm::vec3(0)), glm::vec3(2.2f)); }
+  // Display colour to linear light, as the shaders do it (gamma 2).
+  static glm::vec3 Linear(const glm::vec3& display) { return glm::max(display, glm::vec3(0)) * glm::max(display, glm::vec3(0)); }
 
   void SetPassUniforms(const render::CameraPass& pass, const render::DrawList& frame) {
     const render::Lighting& lighting = frame.lighting;
     const glm::mat4 viewProjection = pass.projection * pass.view;
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(mesh.skyAmbient, 1, glm::value_ptr(Linear(lighting.ambientSky)));
-    glUniform3fv(mesh.groundAmbient, 1, glm::value_ptr(Linear(lighting.ambientGround)));
-    glUniform3fv(mesh.lightDirection, 1, glm::value_ptr(lighting.lightDirection));
+    const std::size_t blobs = std::min(frame.blobShadows.size(), render::kMaxBlobShadows);
+    mesh = blobs ? &shadowedMesh : &plainMesh;
+    glUseProgram(mesh->id);
+    glUniformMatrix4fv(mesh->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(mesh->skyAmbient, 1, glm::value_ptr(Linear(lighting.ambientSky)));
+    glUniform3fv(mesh->groundAmbient, 1, glm::value_ptr(Linear(lighting.ambientGround)));
+    glUniform3fv(mesh->lightDirection, 1, glm::value_ptr(lighting.lightDirection));
     // The light's colour is a display colour, its intensity a plain factor on top.
     const float intensity = std::max({lighting.lightColor.x, lighting.lightColor.y, lighting.lightColor.z});
     const glm::vec3 lightColor = lighting.hasLight && intensity > 0
                                      ? Linear(lighting.lightColor / intensity) * intensity
                                      : glm::vec3(0);
-    glUniform3fv(mesh.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(mesh.cameraPosition, 1, glm::value_ptr(pass.position));
-    glUniform1f(mesh.specular, lighting.specular);
-    glUniform1f(mesh.rim, lighting.rim);
-    const std::size_t blobs = std::min(frame.blobShadows.size(), render::kMaxBlobShadows);
+    glUniform3fv(mesh->lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(mesh->cameraPosition, 1, glm::value_ptr(pass.position));
+    glUniform1f(mesh->specular, lighting.specular);
+    glUniform1f(mesh->rim, lighting.rim);
     glm::vec4 spheres[render::kMaxBlobShadows];
     float strengths[render::kMaxBlobShadows];
     for (std::size_t i = 0; i < blobs; ++i) {
@@ -301,10 +321,10 @@ struct GlRenderBackend::Impl {
       strengths[i] = frame.blobShadows[i].strength;
     }
     if (blobs) {
-      glUniform4fv(mesh.blobs, GLsizei(blobs), glm::value_ptr(spheres[0]));
-      glUniform1fv(mesh.blobStrength, GLsizei(blobs), strengths);
+      glUniform4fv(mesh->blobs, GLsizei(blobs), glm::value_ptr(spheres[0]));
+      glUniform1fv(mesh->blobStrength, GLsizei(blobs), strengths);
     }
-    glUniform1i(mesh.blobCount, GLint(blobs));
+    glUniform1i(mesh->blobCount, GLint(blobs));
     glUseProgram(flatProgram);
     glUniformMatrix4fv(flatViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   }
@@ -495,7 +515,7 @@ struct GlRenderBackend::Impl {
   void Draw(const render::DrawList& frame) {
     drawCalls = 0;
     depthRequested = false;
-    if (!meshProgram || !flatProgram) return;
+    if (!plainMesh.id || !shadowedMesh.id || !flatProgram) return;
     window->MakeCurrent();
     const int width = std::clamp(frame.width, 1, 16384), height = std::clamp(frame.height, 1, 16384);
     if (!EnsureTarget(width, height)) return;
@@ -522,7 +542,9 @@ GlRenderBackend::GlRenderBackend(std::shared_ptr<SdlWindow> window, int multisam
 
 GlRenderBackend::~GlRenderBackend() = default;
 
-bool GlRenderBackend::Ready() const { return impl_->meshProgram && impl_->flatProgram; }
+bool GlRenderBackend::Ready() const {
+  return impl_->plainMesh.id && impl_->shadowedMesh.id && impl_->flatProgram;
+}
 
 void GlRenderBackend::Draw(const render::DrawList& frame) { impl_->Draw(frame); }
 
