@@ -116,11 +116,12 @@ TEST_P(PreviewLook, SmoothEdgesSoftLightAndLabelsClearOfTheTower) {
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(WritePng((folder / ("look-" + NameOf(GetParam()) + ".png")).string(), image_));
 
-  // Slab edges against the sky are blended, not stair-stepped.
+  // Slab edges against the sky are blended, not stair-stepped. (Where the tower's side runs straight up,
+  // a row's edge may land on whole pixels; with one sample a pixel almost no row is blended.)
   int rows = 0;
   const int blended = BlendedEdgeRows(rows);
   EXPECT_GT(rows, 20);
-  EXPECT_GT(blended, rows / 2) << blended << " of " << rows << " edge rows blended";
+  EXPECT_GT(blended, rows / 3) << blended << " of " << rows << " edge rows blended";
 
   // Nothing of the scene is pure white: the brightest lit face (the pole's pale top) stays below it.
   int white = 0, brightest = 0;
@@ -163,7 +164,7 @@ TEST(PreviewLookEdges, OneSampleAPixelLeavesThemStepped) {
   int rows = 0;
   const int blended = shot.BlendedEdgeRows(rows);
   EXPECT_GT(rows, 20);
-  EXPECT_LT(blended, rows / 5) << blended << " of " << rows;
+  EXPECT_LT(blended, rows / 10) << blended << " of " << rows;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ class BlobShadowCaster final : public Component {
   ENGINE_COMPONENT(BlobShadowCaster)
  public:
   float radius = 0;        // world units; 0: the object's mesh bounds (MeshFilter) through its scale
-  float strength = 0.55f;  // darkening right under the object when it rests, 0..1
+  float strength = 0.6f;  // darkening right under the object when it rests, 0..1
 
   // Where the shadow's caster is this frame (centre, radius, strength clamped to 0..1).
   render::BlobShadow Shadow() const;

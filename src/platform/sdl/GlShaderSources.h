@@ -104,9 +104,10 @@ float BlobShade(float up) {
     float r = uBlobs[i].w;
     float height = c.y - vWorld.y;  // from the surface up to the caster's centre
     float lift = max(height - r, 0.0) / r;
-    float spread = r * (1.0 + 0.35 * lift);
+    float spread = r * (1.3 + 0.35 * lift);  // a little wider than the caster, wider still as it rises
     float disc = 1.0 - smoothstep(0.25 * spread, spread, length(vWorld.xz - c.xz));
-    float fade = smoothstep(0.6 * r, 0.95 * r, height) * clamp(1.0 - lift / 7.0, 0.0, 1.0);
+    float reach = clamp(1.0 - lift / 5.0, 0.0, 1.0);  // gone once the caster is five radii above
+    float fade = smoothstep(0.6 * r, 0.95 * r, height) * reach * reach;
     light *= 1.0 - uBlobStrength[i] * disc * fade * up;
   }
   return light;

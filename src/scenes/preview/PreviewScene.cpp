@@ -78,8 +78,8 @@ void BuildBall(engine::Runtime& rt) {
 void BuildCameraAndLight(engine::Runtime& rt) {
   engine::SceneObject* cam = rt.CreateObject("Main Camera");
   cam->SetTag(engine::Camera::kMainCameraTag);
-  cam->GetTransform().SetPosition({0, 3.2f, -6.2f});
-  cam->GetTransform().SetEulerAngles({28, 0, 0});
+  cam->GetTransform().SetPosition({0, 4.3f, -5.0f});
+  cam->GetTransform().SetEulerAngles({42, 0, 0});
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = 60;
   camera->clearFlags = engine::CameraClearFlags::Gradient;
