@@ -38,19 +38,36 @@ Collision MakeCollision(const PhysicsEvent& e, bool sideA, Collider& other) {
 
 }  // namespace
 
-void DeliverEvents(const std::vector<PhysicsEvent>& events) {
+void DeliverEvents(const std::vector<PhysicsEvent>& events, ContactTracker& tracker) {
   using T = PhysicsEvent::Type;
   for (const PhysicsEvent& e : events) {
+    const bool exit = e.type == T::TriggerExit || e.type == T::CollisionExit;
     for (int side = 0; side < 2; ++side) {
       const Ref<Collider>& self = side == 0 ? e.a : e.b;
       const Ref<Collider>& other = side == 0 ? e.b : e.a;
-      if (!Live(self) || !Live(other)) break;
+      const ObjectId selfId = side == 0 ? e.idA : e.idB;
+      // Only the side switched off (not destroyed) hears while it is not live itself.
+      auto selfHears = [&] {
+        const Collider* c = self.Get();
+        return Live(self) || (exit && c && e.leaving == selfId && !c->IsPendingDestroy());
+      };
+      // An exit names the other side while it exists at all: it may be on its way out.
+      auto otherOk = [&] { return exit ? other.Get() != nullptr : Live(other); };
+      if (exit && !(side == 0 ? e.heardA : e.heardB)) continue;
+      if (!exit && !tracker.Tracks(e.idA, e.idB)) break;  // ended (with its exit) by a handler meanwhile
+      if (!selfHears() || !otherOk()) {
+        if (exit) continue;
+        break;
+      }
+      if (e.type == T::TriggerEnter || e.type == T::CollisionEnter) tracker.Heard(e.idA, e.idB, side == 0);
       const bool isCollision = e.type == T::CollisionEnter || e.type == T::CollisionExit;
       const Collision collision = isCollision ? MakeCollision(e, side == 0, *other) : Collision{};
+      const bool switchedOff = !Live(self);
       for (const Ref<Component>& target : Listeners(*self)) {
-        if (!Live(self) || !Live(other)) break;
+        if (!selfHears() || !otherOk()) break;
         Component* c = target.Get();
-        if (!c || c->IsPendingDestroy() || !c->Owner().ActiveInHierarchy()) continue;
+        if (!c || c->IsPendingDestroy()) continue;
+        if (switchedOff ? !c->Enabled() : !c->Owner().ActiveInHierarchy()) continue;
         Collider& o = *other;
         switch (e.type) {
           case T::TriggerEnter:
