@@ -79,6 +79,8 @@ struct GlRenderBackend::Impl {
   GLuint msFbo = 0, msColor = 0, msDepth = 0, msOverlayDepth = 0;
   int samplesWanted = 4, samples = 0;
   bool warnedNoMultisampling = false;
+  bool directResolve = true;  // the window takes the multisampled frame as it is
+  bool targetStale = false;   // the single-sample target lags behind the window (see Present)
   bool overlayDepthAttached = false;
   int targetWidth = 0, targetHeight = 0;
   bool targetOk = false;
@@ -349,7 +351,8 @@ struct GlRenderBackend::Impl {
     glDepthMask(GL_TRUE);
     if (pass.clearColor && !canvasOverlay) {
       glClearColor(pass.clear.x, pass.clear.y, pass.clear.z, pass.clear.w);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      // The gradient covers every pixel: its colours need no clear under them.
+      glClear(pass.clearGradient && backgroundProgram ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       if (pass.clearGradient) DrawGradient(pass.clear, pass.clearBottom);
     } else {
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -522,9 +525,26 @@ struct GlRenderBackend::Impl {
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, what, GL_NEAREST);
   }
 
+  // A multisampled frame as big as the window is resolved straight into it; the single-sample target is
+  // brought up to date only when someone reads it (a screenshot, the depth texture). Where the driver
+  // refuses that blit (formats that differ on some phones), every frame is resolved into the target first.
   void Present(int width, int height) {
-    Resolve(width, height);
     const glm::ivec2 screen = window->DrawableSize();
+    if (msFbo && directResolve && screen.x == width && screen.y == height && !depthRequested) {
+      while (glGetError() != GL_NO_ERROR) {
+      }
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      if (glGetError() == GL_NO_ERROR) {
+        targetStale = true;
+        return;
+      }
+      directResolve = false;
+    }
+    Resolve(width, height);
+    targetStale = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT,
@@ -542,8 +562,12 @@ struct GlRenderBackend::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
-    glClearColor(frame.background.x, frame.background.y, frame.background.z, frame.background.w);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The first camera clearing to its own background makes this clear redundant (and every clear of a
+    // multisampled target costs a software renderer several full-screen writes).
+    if (frame.passes.empty() || !frame.passes.front().clearColor) {
+      glClearColor(frame.background.x, frame.background.y, frame.background.z, frame.background.w);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (const auto& pass : frame.passes) DrawPass(pass, frame);
     DrawUiAndCanvasOverlays(frame);
     glBindVertexArray(0);
@@ -574,6 +598,10 @@ bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
   width = impl_->targetWidth;
   height = impl_->targetHeight;
   rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+  if (impl_->targetStale) {
+    impl_->Resolve(width, height);
+    impl_->targetStale = false;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
