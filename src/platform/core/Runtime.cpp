@@ -370,7 +370,7 @@ void Runtime::ResumeRoutines() {
     if (time_.frameCount < p.resumeFrame) continue;
     using W = Routine::promise_type::Wait;
     bool ready = true;
-    if (p.wait == W::Seconds) ready = double(time_.time) >= p.resumeAt;
+    if (p.wait == W::Seconds) ready = time_.time >= p.resumeAt;
     else if (p.wait == W::Until) ready = !p.until || p.until();
     if (ready && !e.finished) ResumeOne(e);
   }
@@ -383,7 +383,8 @@ void Runtime::ResumeRoutines() {
 }
 
 void Runtime::Invoke(Component& owner, std::function<void()> call, float delay) {
-  invokes_.push_back({Ref<Component>(&owner), double(time_.time) + double(delay), std::move(call)});
+  if (std::isnan(delay)) LOG_WARN("scheduled call with a delay of NaN seconds runs at once");
+  invokes_.push_back({Ref<Component>(&owner), time_.time + (std::isnan(delay) ? 0.0 : double(delay)), std::move(call)});
 }
 
 void Runtime::CancelInvokesOf(const Component& owner) {
@@ -399,7 +400,7 @@ void Runtime::RunInvokes() {
       invokes_[i].call = nullptr;
       continue;
     }
-    if (double(time_.time) < invokes_[i].due) continue;
+    if (time_.time < invokes_[i].due) continue;
     auto call = std::move(invokes_[i].call);
     invokes_[i].call = nullptr;
     Component* owner = invokes_[i].owner.Get();
@@ -414,7 +415,7 @@ void Runtime::StepFrame(float dt) {
   if (!(dt >= 0.0f) || !std::isfinite(dt)) dt = 0.0f;
   time_.unscaledDeltaTime = dt;
   time_.deltaTime = std::min(dt, time_.maximumDeltaTime);
-  time_.time += time_.deltaTime;
+  time_.time += double(time_.deltaTime);
   time_.smoothDeltaTime = time_.frameCount == 0 ? dt : time_.smoothDeltaTime * 0.8f + dt * 0.2f;
   if (virtualClock_) virtualClock_->AdvanceSeconds(dt);
 
@@ -431,7 +432,7 @@ void Runtime::StepFrame(float dt) {
     const float frameDelta = time_.deltaTime;
     time_.deltaTime = time_.fixedDeltaTime;
     time_.inFixedStep = true;
-    time_.fixedTime += time_.fixedDeltaTime;
+    time_.fixedTime += double(time_.fixedDeltaTime);
     RunFrameList(ComponentCallbacks::kFixedUpdate);
     for (auto& [type, s] : servers_) s->FixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
