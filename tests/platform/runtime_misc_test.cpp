@@ -63,7 +63,7 @@ TEST(ScheduledCalls, RunAfterTheirDelayAndEndWithTheirComponent) {
   EXPECT_EQ(calls, 0);
   rt.RunFrames(1, 0.1f);
   EXPECT_EQ(calls, 1);
-  f->Invoke([&] { ++calls; }, 0.1f);
+  f->Invoke([&] { ++calls; }, 0.15f);  // due after the frame that destroys its component
   rt.Destroy(o);
   rt.RunFrames(5, 0.1f);
   EXPECT_EQ(calls, 1);

@@ -37,7 +37,7 @@ TEST(RoutineWaits, NaNOrNegativeResumeAtTheNextFrameWithALogLine) {
     w->StartRoutine(w->Wait(c.seconds));
     EXPECT_EQ(log::CountAtLeast(spdlog::level::warn), std::size_t(c.warnings));
     rt.RunFrames(2, 0.1f);
-    EXPECT_EQ(w->resumed, 3);
+    EXPECT_EQ(w->resumed, 4) << "like a wait of 0 started between frames";
   }
 }
 
