@@ -40,7 +40,7 @@
 
 namespace {
 std::atomic<uint64_t> gAllocations{0};
-// MT_ALLOC_TRACE=1 prints where each allocation of one steady frame comes from (to find them).
+// MT_ALLOC_TRACE=n prints where each allocation of n steady frames comes from (to find them).
 bool gTracing = false;
 thread_local bool gInTrace = false;
 
@@ -192,9 +192,9 @@ struct Play {
 
 void BM_SteadyFrameAllocations(benchmark::State& state) {
   Play play;
-  if (std::getenv("MT_ALLOC_TRACE")) {
+  if (const char* trace = std::getenv("MT_ALLOC_TRACE")) {
     gTracing = true;
-    play.Step();
+    for (int i = std::atoi(trace); i > 0; --i) play.Step();
     gTracing = false;
   }
   const uint64_t before = gAllocations.load();

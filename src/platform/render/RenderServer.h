@@ -83,6 +83,7 @@ class RenderServer final : public Server {
   void BuildPass(Camera& camera, render::CameraPass& pass, const std::vector<Renderer*>& renderers,
                  const std::unordered_set<const Renderer*>& skip);
   void BuildUi(const std::vector<CanvasContents>& canvases);
+  void ActiveCameras(std::vector<Camera*>& out) const;
   void WarnOnOverlay(Renderer& renderer, const Canvas& canvas);
 
   std::unique_ptr<RenderBackend> backend_;
@@ -94,6 +95,14 @@ class RenderServer final : public Server {
   RenderStats stats_;
   TexturePtr particleTexture_;
   std::unordered_set<const Renderer*> onCameraCanvases_;  // this frame's, drawn after their canvas's UI
+  // Lists rebuilt every frame, kept so that a steady frame allocates nothing.
+  struct Scratch {
+    std::vector<Canvas*> canvases;
+    std::vector<CanvasContents> canvasContents;
+    std::vector<Camera*> cameras;
+    std::vector<Renderer*> advancing;
+  };
+  Scratch scratch_;
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ render::TextAlignY AlignY(TextAlignment a) {
   }
 }
 
-void AddImage(const UIElementLayout& e, const UIImage& image, std::vector<render::UiDraw>& out) {
+void AddImage(const UIElementLayout& e, const UIImage& image, std::vector<render::UiDraw>& out, std::size_t& used) {
   const float fraction = image.VisibleFraction();
   if (fraction <= 0.0f || e.localRect.w <= 0 || e.localRect.h <= 0) return;
   UIRect r = e.localRect;
@@ -62,22 +62,21 @@ void AddImage(const UIElementLayout& e, const UIImage& image, std::vector<render
   }
   const glm::vec2 local[4] = {{r.x, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}};
   for (int i = 0; i < 4; ++i) d.corners[i] = glm::vec2(e.localToScreen * glm::vec4(local[i], 0, 1));
-  out.push_back(std::move(d));
+  render::Reuse(out, used) = std::move(d);  // no text: nothing to keep
 }
 
-void AddText(const UIElementLayout& e, const UIText& text, std::vector<render::UiDraw>& out) {
+void AddText(const UIElementLayout& e, const UIText& text, std::vector<render::UiDraw>& out, std::size_t& used) {
   if (text.text.empty()) return;
   const UIRect r = e.screen.Bounds();
-  render::UiDraw d;
+  render::UiDraw& d = render::Reuse(out, used);  // built in place: the text goes into last frame's buffer
   d.kind = render::UiDraw::Kind::Text;
   d.color = text.color;
   d.rect = {r.x, r.y, r.w, r.h};
-  d.text = text.text;
+  d.text.assign(text.text);
   d.fontSize = text.PixelFontSize(e.pixelsPerUnit);
   d.wrap = text.wrap;
   d.alignX = AlignX(text.alignment);
   d.alignY = AlignY(text.alignment);
-  out.push_back(std::move(d));
 }
 
 }  // namespace
@@ -85,9 +84,14 @@ void AddText(const UIElementLayout& e, const UIText& text, std::vector<render::U
 void Collect(const ScreenInfo& screen, std::vector<render::UiDraw>& out) { Collect(LayoutAllCanvases(screen), out); }
 
 void Collect(const std::vector<UIElementLayout>& layout, std::vector<render::UiDraw>& out) {
+  std::size_t used = out.size();
+  Collect(layout, out, used);
+}
+
+void Collect(const std::vector<UIElementLayout>& layout, std::vector<render::UiDraw>& out, std::size_t& used) {
   for (const UIElementLayout& e : layout) {
-    if (e.image) AddImage(e, *e.image, out);
-    if (e.text) AddText(e, *e.text, out);
+    if (e.image) AddImage(e, *e.image, out, used);
+    if (e.text) AddText(e, *e.text, out, used);
   }
 }
 

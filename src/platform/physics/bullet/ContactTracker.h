@@ -24,8 +24,9 @@ struct PhysicsEvent {
 
 class ContactTracker {
  public:
-  // Events of this step, ordered: exits, enters, stays; within a kind by collider ids.
-  std::vector<PhysicsEvent> Update(std::vector<ContactRecord>& contacts, const PhysicsScene& scene);
+  // Events of this step, ordered: exits, enters, stays; within a kind by collider ids. `events` is
+  // refilled (a buffer the caller keeps, so steps allocate nothing).
+  void Update(std::vector<ContactRecord>& contacts, const PhysicsScene& scene, std::vector<PhysicsEvent>& events);
   // Drops the pairs of a collider that left the world.
   void Forget(ObjectId collider);
   std::size_t PairCount() const { return pairs_.size(); }

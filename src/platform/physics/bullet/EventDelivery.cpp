@@ -14,14 +14,13 @@ bool Live(const Ref<Collider>& ref) {
 }
 
 // Taken before the first call, as handles: handlers may add or destroy components.
-std::vector<Ref<Component>> Listeners(const Collider& c) {
-  std::vector<Ref<Component>> out;
+void Listeners(const Collider& c, std::vector<Ref<Component>>& out) {
+  out.clear();
   auto add = [&out](const SceneObject& o) {
     for (const auto& comp : o.Components()) out.emplace_back(comp.get());
   };
   add(c.Owner());
   if (PhysicsBody* body = c.AttachedBody(); body && &body->Owner() != &c.Owner()) add(body->Owner());
-  return out;
 }
 
 Collision MakeCollision(const PhysicsEvent& e, bool sideA, Collider& other) {
@@ -38,7 +37,7 @@ Collision MakeCollision(const PhysicsEvent& e, bool sideA, Collider& other) {
 
 }  // namespace
 
-void DeliverEvents(const std::vector<PhysicsEvent>& events) {
+void DeliverEvents(const std::vector<PhysicsEvent>& events, std::vector<Ref<Component>>& listeners) {
   using T = PhysicsEvent::Type;
   for (const PhysicsEvent& e : events) {
     for (int side = 0; side < 2; ++side) {
@@ -47,7 +46,8 @@ void DeliverEvents(const std::vector<PhysicsEvent>& events) {
       if (!Live(self) || !Live(other)) break;
       const bool isCollision = e.type == T::CollisionEnter || e.type == T::CollisionExit;
       const Collision collision = isCollision ? MakeCollision(e, side == 0, *other) : Collision{};
-      for (const Ref<Component>& target : Listeners(*self)) {
+      Listeners(*self, listeners);
+      for (const Ref<Component>& target : listeners) {
         if (!Live(self) || !Live(other)) break;
         Component* c = target.Get();
         if (!c || c->IsPendingDestroy() || !c->Owner().ActiveInHierarchy()) continue;

@@ -9,6 +9,7 @@
 
 namespace engine::bullet {
 
-void DeliverEvents(const std::vector<PhysicsEvent>& events);
+// `listeners` is scratch space the caller keeps between steps (delivery never nests).
+void DeliverEvents(const std::vector<PhysicsEvent>& events, std::vector<Ref<Component>>& listeners);
 
 }  // namespace engine::bullet
