@@ -6,6 +6,7 @@
 //
 // Every operator new in this executable is counted (the replacement below is for this benchmark
 // only); the "allocs/frame" counter is the goal: zero once the scene has settled.
+#include "BounceOnTrigger.h"
 #include "platform/core/Runtime.h"
 #include "platform/gesture/FingerUpdate.h"
 #include "platform/input/PointerInput.h"
@@ -95,15 +96,7 @@ using namespace engine;
 
 constexpr int kBalls = 24;
 
-struct Bounce : Component {
-  ENGINE_COMPONENT(Bounce)
- public:
-  void OnTriggerEnter(Collider&) override {
-    auto* body = GetComponent<PhysicsBody>();
-    body->SetVelocity(glm::vec3(0));
-    body->AddForce({0, 4.75f, 0}, ForceMode::Impulse);
-  }
-};
+using bench::Bounce;
 
 // Game-like logic that runs every frame: a looping timed routine, a recurring scheduled call and a
 // handler on the tower's drag event.
@@ -135,7 +128,8 @@ struct Play {
   PointerInput* pointer = nullptr;
   int frame = 0;
 
-  Play() {
+  // `shakeBalls`: the balls also pulse in scale (a tween on a physics body's scale).
+  explicit Play(bool shakeBalls = true) {
     scenes::InstallHeadlessBackends(*rt);
     pointer = rt->GetServer<PointerInput>();
     scenes::BuildPreviewScene(*rt);
@@ -159,8 +153,10 @@ struct Play {
       b->AddComponent<PhysicsBody>();
       b->AddComponent<SphereCollider>()->SetTrigger(true);
       b->AddComponent<Bounce>();
-      tween::ShakeScale(b->GetTransform(), 0.25f, {0.25f, 0.02f, 0}).SetLoops(-1);
+      if (shakeBalls) tween::ShakeScale(b->GetTransform(), 0.25f, {0.25f, 0.02f, 0}).SetLoops(-1);
     }
+    SceneObject* title = rt->Find("Title");
+    tween::Scale(title->GetTransform(), 1.1f, 0.5f).SetLoops(-1, LoopType::Yoyo);
 
     // UI: a button in a corner and a play area over the rest of the screen.
     SceneObject* canvas = rt->Find("Canvas");
@@ -190,8 +186,9 @@ struct Play {
   }
 };
 
+// Argument 1: the balls pulse in scale too.
 void BM_SteadyFrameAllocations(benchmark::State& state) {
-  Play play;
+  Play play(state.range(0) != 0);
   if (const char* trace = std::getenv("MT_ALLOC_TRACE")) {
     gTracing = true;
     for (int i = std::atoi(trace); i > 0; --i) play.Step();
@@ -207,7 +204,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
   state.counters["allocs/frame"] = double(allocations) / double(frames);
   state.counters["objects"] = double(play.rt->ObjectCount());
 }
-BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyFrameAllocations)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A tap on the button and a press and release on the play area: what a press costs, for reference.
 void BM_TapAllocations(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/bullet/PhysicsScene.h"
 
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -46,7 +47,9 @@ class ContactTracker {
     ObjectId idA, idB;
     glm::vec3 velocityA{0}, velocityB{0};
   };
-  std::unordered_map<Key, Pair, KeyHash> pairs_;
+  // Pairs come and go with every bounce: their nodes are recycled by a pool rather than allocated each time.
+  std::pmr::unsynchronized_pool_resource pairPool_;
+  std::pmr::unordered_map<Key, Pair, KeyHash> pairs_{&pairPool_};
   uint64_t step_ = 0;
 };
 
