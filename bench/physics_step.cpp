@@ -1,6 +1,7 @@
 // Cost of the physics step in play: 30 falling balls bouncing over a tower of 100 rows of 32 parts (every
-// part a static convex collider under the tower's root, a trigger break point under every row), and the cost
-// of turning the whole tower by a drag in one frame (turn the root, then one step).
+// part a static convex collider under the tower's root, a trigger break point under every row), the cost
+// of turning the whole tower by a drag in one frame (turn the root, then one step), of a ray cast down
+// through the tower, and of a step while a static ring pulses in scale.
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -55,12 +56,12 @@ struct Level {
   std::unique_ptr<Runtime> rt;
   SceneObject* tower = nullptr;
 
-  Level() : rt(std::make_unique<Runtime>()) {
+  explicit Level(int rows = kRows, int balls = kBalls) : rt(std::make_unique<Runtime>()) {
     InstallPhysics(*rt);
     const int ballLayer = Layers::Register("Ball");
     const MeshPtr mesh = PartMesh();
     tower = rt->CreateObject("helix");
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < rows; ++r) {
       SceneObject* row = rt->CreateObject("Helix_" + std::to_string(r + 1), tower);
       row->GetTransform().SetLocalPosition({0, -kRowSpacing * float(r), 0});
       row->GetTransform().SetLocalEulerAngles({0, 7.0f * float(r), 0});
@@ -80,7 +81,7 @@ struct Level {
       volume->SetSize({2.8f, 0.1f, 2.8f});
       volume->SetTrigger(true);
     }
-    for (int b = 0; b < kBalls; ++b) {
+    for (int b = 0; b < balls; ++b) {
       SceneObject* ball = rt->CreateObject("ball");
       ball->SetTag("Ball");
       ball->SetLayer(ballLayer);
@@ -113,6 +114,42 @@ void BM_TurnTowerThenStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TurnTowerThenStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A ray straight down over the parts: it meets the top row first, and every row below lies on its line.
+void BM_RaycastDownTower(benchmark::State& state) {
+  Level level(int(state.range(0)));
+  const Ray ray{{0.9f, 5.0f, 0.3f}, {0, -1, 0}};
+  RaycastHit hit;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Physics::Raycast(ray, hit));
+  }
+  if (!hit.collider) state.SkipWithError("the ray missed the tower");
+}
+BENCHMARK(BM_RaycastDownTower)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A static ring of 32 parts (four slabs of eight) whose root pulses in scale every step, beside the tower.
+void BM_PulseStaticRingThenStep(benchmark::State& state) {
+  Level level;
+  SceneObject* ring = level.rt->CreateObject("pulsing ring");
+  ring->GetTransform().SetPosition({5, 0, 0});
+  const MeshPtr mesh = PartMesh();
+  for (int s = 0; s < 4; ++s) {
+    SceneObject* slab = level.rt->CreateObject("slab", ring);
+    for (int p = 0; p < 8; ++p) {
+      SceneObject* part = level.rt->CreateObject("part", slab);
+      part->GetTransform().SetLocalEulerAngles({0, 11.25f * float(s * 8 + p), 0});
+      part->AddComponent<MeshCollider>()->SetMesh(mesh);
+    }
+  }
+  level.rt->StepFrame(0.02f);
+  int frame = 0;
+  for (auto _ : state) {
+    const float scale = 1.0f + 0.1f * std::sin(0.3f * float(++frame));
+    ring->GetTransform().SetLocalScale(glm::vec3(scale));
+    level.rt->StepFrame(0.02f);
+  }
+}
+BENCHMARK(BM_PulseStaticRingThenStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

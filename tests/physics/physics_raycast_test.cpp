@@ -186,3 +186,122 @@ TEST(PhysicsRaycast, DestroyedDeactivatedAndDisabledCollidersAreNotHit) {
   rt.Destroy(bottom);
   EXPECT_EQ(nearest(), "nothing");
 }
+
+TEST(PhysicsRaycast, ARayAtAColliderHitsItWhateverWasReparentedOrMovedBefore) {
+  // tower -> row -> part, as a part breaks off the tower: each case changes parents and poses between two
+  // looks of the physics world, and the collider must be where its transform is, never where it was.
+  struct Scene {
+    SceneObject* tower;
+    SceneObject* row;
+    SceneObject* part;
+    SceneObject* other;  // a second root
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+  };
+  auto turn = [](SceneObject* o, float degrees) { o->GetTransform().Rotate({0, 1, 0}, degrees); };
+  auto nudge = [](SceneObject* o) { o->GetTransform().Translate({0.3f, 0, 0}, Space::World); };
+  const Case cases[] = {
+      {"broken off, then it and the tower move as often", [&](Scene& s) {
+         s.part->SetParent(nullptr);
+         turn(s.tower, 40);
+         nudge(s.part);  // the part changed twice (reparent, move), as often as the tower
+         turn(s.tower, 40);
+       }},
+      {"out and back while the tower turned", [&](Scene& s) {
+         s.part->SetParent(nullptr);
+         turn(s.tower, 30);
+         turn(s.tower, 30);
+         s.part->SetParent(s.row);
+       }},
+      {"moved to another root, both turning", [&](Scene& s) {
+         s.part->SetParent(s.other);
+         turn(s.tower, 25);
+         turn(s.other, 25);
+       }},
+      {"its row moved to another root", [&](Scene& s) {
+         s.row->SetParent(s.other);
+         turn(s.tower, 50);
+         turn(s.other, -20);
+       }},
+      {"the tower went under another object and back", [&](Scene& s) {
+         s.tower->SetParent(s.other);
+         turn(s.other, 60);
+         s.tower->SetParent(nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (bool stepFirst : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (stepFirst ? ", after a step" : ""));
+      Runtime rt;
+      InstallPhysics(rt);
+      Scene s{};
+      s.tower = rt.CreateObject("tower");
+      s.row = rt.CreateObject("row", s.tower);
+      s.row->GetTransform().SetLocalPosition({0, -1, 0});
+      s.part = rt.CreateObject("part", s.row);
+      s.part->GetTransform().SetLocalPosition({2, 0, 0});
+      s.part->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+      s.other = rt.CreateObject("other");
+      s.other->GetTransform().SetPosition({-3, 0, 1});
+      RaycastHit hit;
+      ASSERT_TRUE(Physics::Raycast({{2, 10, 0}, {0, -1, 0}}, hit));
+      if (stepFirst) Step(rt);
+      // Where the part would be had it stayed fixed in the tower: where a stale copy would be.
+      SceneObject* stale = rt.CreateObject("marker", s.tower);
+      stale->GetTransform().SetPosition(s.part->GetTransform().Position());
+      c.change(s);
+      const glm::vec3 now = s.part->GetTransform().Position();
+      ASSERT_TRUE(Physics::Raycast({now + glm::vec3(0, 10, 0), {0, -1, 0}}, hit));
+      EXPECT_EQ(hit.object.Get(), s.part);
+      EXPECT_NEAR(hit.distance, 9.8f, 0.01f);  // the top of the 0.4 box, within the ray test's tolerance
+      const glm::vec3 ghost = stale->GetTransform().Position();
+      if (glm::length(ghost - now) > 0.5f)
+        EXPECT_FALSE(Physics::Raycast({ghost + glm::vec3(0, 10, 0), {0, -1, 0}}, hit)) << "a ghost at " << ghost.x;
+
+      // A ball dropped onto the part lands on it, where it is now.
+      SceneObject* ball = rt.CreateObject("ball");
+      ball->GetTransform().SetPosition(now + glm::vec3(0, 1, 0));
+      ball->AddComponent<SphereCollider>()->SetRadius(0.1f);
+      ball->AddComponent<PhysicsBody>();
+      auto* log = ball->AddComponent<physics_test::Recorder>();
+      Step(rt, 40);
+      EXPECT_EQ(log->Count("collision enter", "part"), 1);
+    }
+  }
+}
+
+TEST(PhysicsRaycast, LayerChangesAndBoundsAroundOthersDoNotHideTheNearestHit) {
+  Runtime rt;
+  InstallPhysics(rt);
+  const int grab = Layers::Register("PhysicsTestGrab");
+  // A ring row at y 1 with its hole over the origin: its bounds are crossed by a ray down the middle, which
+  // must go on to the box under the hole; a box over a part must win over the part below it.
+  SceneObject* row = rt.CreateObject("row");
+  row->GetTransform().SetPosition({0, 1, 0});
+  MeshPtr mesh = physics_test::RingPartMesh(0.5f, 1.5f, 0.2f);
+  for (int i = 0; i < 32; ++i) {
+    SceneObject* part = rt.CreateObject("part", row);
+    part->GetTransform().SetLocalEulerAngles({0, 11.25f * float(i), 0});
+    part->AddComponent<MeshCollider>()->SetMesh(mesh);
+  }
+  Box(rt, "under the hole", {0, -2, 0});
+  SceneObject* above = Box(rt, "over a part", {1, 3, 0}, 0, row);
+  above->GetTransform().SetLocalScale({0.2f, 0.2f, 0.2f});
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(kDown, hit));
+  EXPECT_EQ(hit.object->Name(), "under the hole");
+  ASSERT_TRUE(Physics::Raycast({{1, 10, 0}, {0, -1, 0}}, hit));
+  EXPECT_EQ(hit.object->Name(), "over a part");
+  EXPECT_NEAR(hit.point.y, 3.1f, 5e-3f);
+
+  // A layer change alone (nothing moves) is seen by the next ray.
+  EXPECT_FALSE(Physics::Raycast({{1, 10, 0}, {0, -1, 0}}, hit, 1u << grab));
+  above->SetLayer(grab);
+  ASSERT_TRUE(Physics::Raycast({{1, 10, 0}, {0, -1, 0}}, hit, 1u << grab));
+  EXPECT_EQ(hit.object.Get(), above);
+  ASSERT_TRUE(Physics::Raycast({{1, 10, 0}, {0, -1, 0}}, hit, 1u));
+  EXPECT_EQ(hit.object->Name(), "part");
+}

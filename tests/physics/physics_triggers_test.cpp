@@ -57,6 +57,27 @@ SceneObject* MakeRow(Runtime& rt, SceneObject* parent, const std::vector<int>& g
   return row;
 }
 
+// A solid ball over a floor box (10 x 1 x 10 at the origin), both recording what they hear.
+struct FloorScene {
+  SceneObject* floor;
+  Recorder* floorLog;
+  SceneObject* ball;
+  PhysicsBody* body;
+  Recorder* ballLog;
+};
+FloorScene BallOverFloor(Runtime& rt, float height, float radius) {
+  FloorScene s{};
+  s.floor = rt.CreateObject("floor");
+  s.floor->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+  s.floorLog = s.floor->AddComponent<Recorder>();
+  s.ball = rt.CreateObject("ball");
+  s.ball->GetTransform().SetPosition({0, height, 0});
+  s.ball->AddComponent<SphereCollider>()->SetRadius(radius);
+  s.body = s.ball->AddComponent<PhysicsBody>();
+  s.ballLog = s.ball->AddComponent<Recorder>();
+  return s;
+}
+
 // Middle of part `i` of a row at the origin (ring radius 1 at mid width).
 glm::vec3 OverPart(int i, float y) {
   const float a = glm::radians(11.25f * (float(i) + 0.5f));
@@ -253,14 +274,7 @@ TEST(PhysicsTriggers, PairingFollowsTheUsualRules) {
 TEST(PhysicsTriggers, CollisionReportNamesTheOtherSideAndHowItWasHit) {
   Runtime rt;
   InstallPhysics(rt);
-  SceneObject* floor = rt.CreateObject("floor");
-  floor->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
-  auto* floorLog = floor->AddComponent<Recorder>();
-  SceneObject* ball = rt.CreateObject("ball");
-  ball->GetTransform().SetPosition({0, 2, 0});
-  ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
-  auto* body = ball->AddComponent<PhysicsBody>();
-  auto* ballLog = ball->AddComponent<Recorder>();
+  auto [floor, floorLog, ball, body, ballLog] = BallOverFloor(rt, 2, 0.25f);
 
   Step(rt, 100);
 
@@ -321,12 +335,14 @@ TEST(PhysicsTriggers, HandlersMayDestroyOrDeactivateEitherSide) {
     }
   }
 
-  Step(rt, 3);  // the destroyed ones are gone; nothing stale is delivered, and no exits for them
-  EXPECT_EQ(ballLog->Count("trigger exit"), 0);
+  Step(rt, 3);  // the destroyed ones are gone; nothing stale is delivered, one exit balances the one enter
+  EXPECT_EQ(ballLog->Count("trigger exit"), first == "v4" ? 0 : 1);
+  EXPECT_EQ(ballLog->Count("trigger exit", first), first == "v4" ? 0 : 1);
   EXPECT_EQ(ballLog->Count("trigger stay", "v4"), 4);
   EXPECT_EQ(ballLog->Count("trigger stay", "v2") + ballLog->Count("trigger stay", "v3"), 0);
 
-  // A handler that deactivates its own object ends that object's notifications for the step, without exits.
+  // A handler that deactivates its own object ends that object's notifications for the step; both sides hear
+  // the exit of the overlap that ended.
   int staysAfter = 0;
   ballLog->onEvent = [&](Recorder&, const physics_test::Event& e, Collider&) {
     if (e.what == "trigger stay") {
@@ -338,7 +354,8 @@ TEST(PhysicsTriggers, HandlersMayDestroyOrDeactivateEitherSide) {
   const int v4Stays = v4Log->Count("trigger stay");
   Step(rt, 3);
   EXPECT_EQ(staysAfter, 1);
-  EXPECT_EQ(v4Log->Count("trigger exit"), 0);
+  EXPECT_EQ(v4Log->Count("trigger exit", "ball"), 1);
+  EXPECT_EQ(ballLog->Count("trigger exit", "v4"), 1);
   EXPECT_LE(v4Log->Count("trigger stay"), v4Stays + 1);
 }
 
@@ -356,11 +373,14 @@ TEST(PhysicsTriggers, ObjectsBeingDestroyedHearNothing) {
   Step(rt, 2);
   ASSERT_EQ(volumeLog->Count("trigger stay", "ball"), 2);
 
-  // Destroyed during a frame with several fixed steps: the later steps of that frame deliver nothing.
+  // Destroyed during a frame with several fixed steps: the later steps of that frame deliver nothing but the
+  // one exit that ends the overlap for the volume.
   rt.Destroy(ball);
   rt.StepFrame(0.1f);
   EXPECT_EQ(volumeLog->Count("trigger stay", "ball"), 2);
-  EXPECT_EQ(volumeLog->Count("trigger exit"), 0);
+  EXPECT_EQ(volumeLog->Count("trigger exit", "ball"), 1);
+  Step(rt, 2);
+  EXPECT_EQ(volumeLog->Count("trigger exit"), 1);
 }
 
 TEST(PhysicsTriggers, CollidersOnChildObjectsReportToTheirBodysObjectToo) {
@@ -410,4 +430,72 @@ TEST(PhysicsTriggers, ATriggerOverlapNeedsTheShapesToReallyMeet) {
     EXPECT_EQ(ball->GetComponent<Recorder>()->Count("trigger enter", "part"), gap < 0 ? 1 : 0);
     EXPECT_EQ(box->GetComponent<Recorder>()->Count("trigger enter", "part"), gap < 0 ? 1 : 0);
   }
+}
+
+TEST(PhysicsTriggers, SwitchingEitherSideOffAndOnKeepsEntersAndExitsBalanced) {
+  // A ball at rest inside a trigger volume; one side is switched off (object or collider), stepped, switched
+  // on again, then the ball leaves. Every side hears as many exits as enters, each at the moment it happened.
+  enum class Side { Ball, Volume };
+  enum class How { Deactivate, DisableCollider };
+  struct Case {
+    Side side;
+    How how;
+  };
+  const Case cases[] = {{Side::Ball, How::Deactivate},
+                        {Side::Ball, How::DisableCollider},
+                        {Side::Volume, How::Deactivate},
+                        {Side::Volume, How::DisableCollider}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.side == Side::Ball ? "ball" : "volume")
+                                    << (c.how == How::Deactivate ? " deactivated" : " collider disabled"));
+    Runtime rt;
+    InstallPhysics(rt);
+    SceneObject* volume = rt.CreateObject("volume");
+    auto* box = volume->AddComponent<BoxCollider>();
+    box->SetSize({2, 2, 2});
+    box->SetTrigger(true);
+    auto* volumeLog = volume->AddComponent<Recorder>();
+    SceneObject* ball = rt.CreateObject("ball");
+    ball->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    auto* body = ball->AddComponent<PhysicsBody>();
+    body->SetUseGravity(false);
+    auto* ballLog = ball->AddComponent<Recorder>();
+    Step(rt, 2);
+
+    SceneObject* target = c.side == Side::Ball ? ball : volume;
+    auto switchTo = [&](bool on) {
+      if (c.how == How::Deactivate)
+        target->SetActive(on);
+      else
+        target->GetComponent<Collider>()->SetEnabled(on);
+    };
+    switchTo(false);
+    // The exit arrives as the side switches off, to both sides: each heard the enter.
+    EXPECT_EQ(volumeLog->Count("trigger exit", "ball"), 1);
+    EXPECT_EQ(ballLog->Count("trigger exit", "volume"), 1);
+    Step(rt, 2);
+    switchTo(true);
+    Step(rt, 2);
+    for (Recorder* log : {volumeLog, ballLog}) {
+      EXPECT_EQ(log->Count("trigger enter"), 2);
+      EXPECT_EQ(log->Count("trigger exit"), 1) << "inside again";
+    }
+    body->SetVelocity({0, 10, 0});  // leaves the volume
+    Step(rt, 10);
+    for (Recorder* log : {volumeLog, ballLog}) {
+      EXPECT_EQ(log->Count("trigger enter"), 2);
+      EXPECT_EQ(log->Count("trigger exit"), 2);
+    }
+  }
+}
+
+TEST(PhysicsTriggers, SolidContactsEndWithAnExitWhenASideIsDestroyed) {
+  Runtime rt;
+  InstallPhysics(rt);
+  auto [floor, floorLog, ball, body, ballLog] = BallOverFloor(rt, 0.7f, 0.2f);
+  Step(rt, 30);
+  ASSERT_EQ(floorLog->Count("collision enter", "ball"), 1);
+  rt.Destroy(ball);
+  Step(rt, 3);
+  EXPECT_EQ(floorLog->Count("collision exit", "ball"), 1) << "the floor no longer counts the ball on it";
 }

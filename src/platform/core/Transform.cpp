@@ -13,22 +13,31 @@ void Transform::Invalidate() {
   for (Transform* c : children_) c->Invalidate();
 }
 
+void Transform::NoteSubtreeChange() {
+  for (Transform* t = this; t; t = t->parent_) ++t->subtreeVersion_;
+}
+
+void Transform::NewParentBelow() {
+  ++parentVersion_;
+  for (Transform* c : children_) c->NewParentBelow();
+}
+
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
-  Invalidate();
+  Changed();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
   localRotation_ = SafeNormalize(q);
-  Invalidate();
+  Changed();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
-  Invalidate();
+  Changed();
 }
 void Transform::SetLocalPose(const glm::vec3& p, const glm::quat& q) {
   localPosition_ = p;
   localRotation_ = SafeNormalize(q);
-  Invalidate();
+  Changed();
 }
 
 const glm::mat4& Transform::LocalToWorld() const {
@@ -139,6 +148,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const glm::vec3 worldPos = Position();
   const glm::quat worldRot = Rotation();
   const glm::vec3 worldScale = LossyScale();
+  NoteSubtreeChange();  // the old hierarchy loses this part
   Detach();
   AttachTo(parent, INT32_MAX);
   if (worldPositionStays) {
@@ -155,6 +165,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
   }
   Invalidate();
+  NewParentBelow();
+  NoteSubtreeChange();
   owner_->OnParentChanged();
 }
 

@@ -70,11 +70,23 @@ class Transform final : public Object {
   Transform* Find(std::string_view childName) const;
 
   uint64_t WorldVersion() const { return worldVersion_; }
+  // Changes whenever this transform or one of its ancestors gets a new parent: a copy of a pose relative to
+  // some ancestor is still good while this and WorldVersion() tell only that ancestor moved.
+  uint64_t ParentVersion() const { return parentVersion_; }
+  // Changes whenever this transform or anything below it is moved, reparented (in or out) or changes layer:
+  // servers skip a whole unchanged hierarchy by looking at its root.
+  uint64_t SubtreeVersion() const { return subtreeVersion_; }
 
  private:
   friend class SceneObject;
   friend class Runtime;
   void Invalidate();
+  void Changed() {  // a pose setter: this and everything below moved
+    Invalidate();
+    NoteSubtreeChange();
+  }
+  void NoteSubtreeChange();  // this and every ancestor
+  void NewParentBelow();     // this and every descendant
   void Detach();
   void AttachTo(Transform* parent, int index);
 
@@ -87,6 +99,8 @@ class Transform final : public Object {
   mutable glm::mat4 world_{1};
   mutable bool worldDirty_ = true;
   uint64_t worldVersion_ = 1;
+  uint64_t parentVersion_ = 1;
+  uint64_t subtreeVersion_ = 1;
 };
 
 }  // namespace engine

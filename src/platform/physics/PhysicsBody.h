@@ -4,7 +4,10 @@
 // After every fixed step the body writes its pose into its object's transform; setting that transform from
 // a script teleports the body (velocity kept). A kinematic body moves only where its transform is put.
 //
-// Defaults: mass 1, gravity on, not kinematic, nothing frozen, discrete collision detection.
+// Defaults: mass 1, gravity on, not kinematic, nothing frozen, continuous collision detection: a fast body
+// does not pass through thin colliders in one step (solid ones are stopped at them, trigger-only ones are
+// swept and report what they crossed). Discrete detection looks at the end of each step only.
+// Freezing an axis also stops the motion already under way along it.
 #include "platform/core/Component.h"
 #include "platform/core/Transient.h"
 #include "platform/physics/PhysicsServer.h"
@@ -50,7 +53,7 @@ class PhysicsBody final : public Component {
   bool useGravity_ = true;
   bool kinematic_ = false;
   uint32_t constraints_ = BodyConstraints::None;
-  CollisionDetection detection_ = CollisionDetection::Discrete;
+  CollisionDetection detection_ = CollisionDetection::Continuous;
   Transient<glm::vec3> velocity_;  // copies start at rest
   Transient<glm::vec3> angularVelocity_;
   Transient<PhysicsHandle> handle_;

@@ -21,8 +21,8 @@ class BulletPhysicsServer final : public PhysicsServer {
     scene_.Step(dt, contacts_);
     scene_.WriteBackBodies();
     // Collected first, delivered after: handlers may change the world freely.
-    tracker_.Update(contacts_, scene_, events_);
-    bullet::DeliverEvents(events_, listeners_);
+    tracker_.Update(contacts_, scene_, events_);  // steps never nest, so one buffer serves them all
+    bullet::DeliverEvents(events_, tracker_);
   }
 
   bool Raycast(const Ray& ray, RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) override {
@@ -47,11 +47,15 @@ class BulletPhysicsServer final : public PhysicsServer {
   glm::vec3 Gravity() const override { return scene_.Gravity(); }
 
   PhysicsHandle AddCollider(Collider& collider) override { return scene_.AddCollider(collider); }
+  // The collider's pairs end now, with their exits: the collider is still alive (switched off or about to be
+  // destroyed), and nothing that is inside something is left counted there.
   void RemoveCollider(PhysicsHandle handle) override {
+    std::vector<bullet::PhysicsEvent> exits;
     if (const bullet::ColliderRec* rec = scene_.ColliderAt(handle.index);
         rec && rec->handle.generation == handle.generation)
-      tracker_.Forget(rec->id);
+      exits = tracker_.Forget(rec->id);
     scene_.RemoveCollider(handle);
+    bullet::DeliverEvents(exits, tracker_);
   }
   void ColliderChanged(PhysicsHandle handle) override { scene_.ColliderChanged(handle); }
 
@@ -103,9 +107,7 @@ class BulletPhysicsServer final : public PhysicsServer {
   bullet::PhysicsScene scene_;
   bullet::ContactTracker tracker_;
   std::vector<bullet::ContactRecord> contacts_;
-  // Reused step after step.
   std::vector<bullet::PhysicsEvent> events_;
-  std::vector<Ref<Component>> listeners_;
 };
 
 }  // namespace

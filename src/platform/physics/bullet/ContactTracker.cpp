@@ -26,19 +26,18 @@ void ContactTracker::Update(std::vector<ContactRecord>& contacts, const PhysicsS
       continue;
     }
     const bool kindChanged = !fresh && p.trigger != c.trigger;
-    if (kindChanged)
-      events.push_back(
-          {p.trigger ? T::TriggerExit : T::CollisionExit, p.a, p.b, p.idA, p.idB, {}, p.velocityA, p.velocityB});
+    if (kindChanged) events.push_back(ExitOf(p));
     if (fresh || kindChanged) {
+      p.heardA = p.heardB = false;
       p.a = ra->collider;
       p.b = rb->collider;
       p.idA = ra->id;
       p.idB = rb->id;
-      events.push_back({c.trigger ? T::TriggerEnter : T::CollisionEnter, p.a, p.b, p.idA, p.idB, std::move(c.points),
-                        c.velocityA, c.velocityB});
+      events.push_back(EventOf(c.trigger ? T::TriggerEnter : T::CollisionEnter, p, c.velocityA, c.velocityB));
+      events.back().points = std::move(c.points);
     }
     // Every step of an overlap has its stay, the first one too (after its enter).
-    if (c.trigger) events.push_back({T::TriggerStay, p.a, p.b, p.idA, p.idB, {}, c.velocityA, c.velocityB});
+    if (c.trigger) events.push_back(EventOf(T::TriggerStay, p, c.velocityA, c.velocityB));
     p.trigger = c.trigger;
     p.step = step_;
     p.velocityA = c.velocityA;
@@ -50,8 +49,7 @@ void ContactTracker::Update(std::vector<ContactRecord>& contacts, const PhysicsS
       ++it;
       continue;
     }
-    events.push_back(
-        {p.trigger ? T::TriggerExit : T::CollisionExit, p.a, p.b, p.idA, p.idB, {}, p.velocityA, p.velocityB});
+    events.push_back(ExitOf(p));
     it = pairs_.erase(it);
   }
   // Kind and pair identify an event, so a plain sort is as repeatable as a stable one (which allocates).
@@ -62,8 +60,48 @@ void ContactTracker::Update(std::vector<ContactRecord>& contacts, const PhysicsS
   });
 }
 
-void ContactTracker::Forget(ObjectId collider) {
-  std::erase_if(pairs_, [&](const auto& e) { return e.second.idA == collider || e.second.idB == collider; });
+PhysicsEvent ContactTracker::EventOf(PhysicsEvent::Type type, const Pair& p, const glm::vec3& velocityA,
+                                     const glm::vec3& velocityB) {
+  PhysicsEvent e;
+  e.type = type;
+  e.a = p.a;
+  e.b = p.b;
+  e.idA = p.idA;
+  e.idB = p.idB;
+  e.velocityA = velocityA;
+  e.velocityB = velocityB;
+  return e;
+}
+
+PhysicsEvent ContactTracker::ExitOf(const Pair& p) {
+  PhysicsEvent e = EventOf(p.trigger ? PhysicsEvent::Type::TriggerExit : PhysicsEvent::Type::CollisionExit, p,
+                           p.velocityA, p.velocityB);
+  e.heardA = p.heardA;
+  e.heardB = p.heardB;
+  return e;
+}
+
+std::vector<PhysicsEvent> ContactTracker::Forget(ObjectId collider) {
+  std::vector<PhysicsEvent> exits;
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    if (it->second.idA != collider && it->second.idB != collider) {
+      ++it;
+      continue;
+    }
+    exits.push_back(ExitOf(it->second));
+    exits.back().leaving = collider;
+    it = pairs_.erase(it);
+  }
+  std::sort(exits.begin(), exits.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) {
+    return x.idA.Key() != y.idA.Key() ? x.idA.Key() < y.idA.Key() : x.idB.Key() < y.idB.Key();
+  });
+  return exits;
+}
+
+void ContactTracker::Heard(ObjectId a, ObjectId b, bool sideA) {
+  auto it = pairs_.find(Key{a.Key(), b.Key()});
+  if (it == pairs_.end()) return;
+  (sideA ? it->second.heardA : it->second.heardB) = true;
 }
 
 }  // namespace engine::bullet

@@ -2,7 +2,10 @@
 // Turns each step's overlaps and contacts into enter / stay / exit events by comparing them with the step
 // before. A trigger overlap has a stay on every step it lasts, its first step included. Pairs are keyed by the two
 // colliders' ids, so a collider that changes group (layer, trigger flag, new body) keeps its pairs. A collider that
-// leaves the world (destroyed, deactivated) ends its pairs without an exit, as the usual engines do.
+// leaves the world (destroyed, deactivated, disabled) ends its pairs with exits at once (Forget).
+//
+// Every exit balances an enter: a pair remembers which of its sides heard the enter (a side may miss it, e.g. when
+// a handler of the other side switched it off first), and an exit goes only to those sides.
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -16,11 +19,13 @@ namespace engine::bullet {
 
 struct PhysicsEvent {
   enum class Type : uint8_t { TriggerExit, CollisionExit, TriggerEnter, CollisionEnter, TriggerStay };
-  Type type;
+  Type type = Type::TriggerStay;
   Ref<Collider> a, b;
   ObjectId idA, idB;
   std::vector<ContactPoint> points;  // normals from b towards a
   glm::vec3 velocityA{0}, velocityB{0};
+  bool heardA = false, heardB = false;  // exits: which sides heard the enter
+  ObjectId leaving;                     // exits sent by Forget: the collider that left the world
 };
 
 class ContactTracker {
@@ -28,8 +33,12 @@ class ContactTracker {
   // Events of this step, ordered: exits, enters, stays; within a kind by collider ids. `events` is
   // refilled (a buffer the caller keeps, so steps allocate nothing).
   void Update(std::vector<ContactRecord>& contacts, const PhysicsScene& scene, std::vector<PhysicsEvent>& events);
-  // Drops the pairs of a collider that left the world.
-  void Forget(ObjectId collider);
+  // Ends the pairs of a collider that left the world: their exits, to deliver at once.
+  std::vector<PhysicsEvent> Forget(ObjectId collider);
+  // Delivery tells the tracker that side a (or b) of a pair is being handed its enter.
+  void Heard(ObjectId a, ObjectId b, bool sideA);
+  // Whether the pair still lasts (a handler may have ended it since its events were made).
+  bool Tracks(ObjectId a, ObjectId b) const { return pairs_.count(Key{a.Key(), b.Key()}) != 0; }
   std::size_t PairCount() const { return pairs_.size(); }
 
  private:
@@ -46,7 +55,11 @@ class ContactTracker {
     Ref<Collider> a, b;
     ObjectId idA, idB;
     glm::vec3 velocityA{0}, velocityB{0};
+    bool heardA = false, heardB = false;
   };
+  static PhysicsEvent EventOf(PhysicsEvent::Type type, const Pair& p, const glm::vec3& velocityA,
+                              const glm::vec3& velocityB);
+  static PhysicsEvent ExitOf(const Pair& p);
   // Pairs come and go with every bounce: their nodes are recycled by a pool rather than allocated each time.
   std::pmr::unsynchronized_pool_resource pairPool_;
   std::pmr::unordered_map<Key, Pair, KeyHash> pairs_{&pairPool_};

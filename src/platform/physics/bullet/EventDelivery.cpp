@@ -5,6 +5,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 
+#include <deque>
+
 namespace engine::bullet {
 namespace {
 
@@ -12,6 +14,27 @@ bool Live(const Ref<Collider>& ref) {
   const Collider* c = ref.Get();
   return c && c->IsActiveAndEnabled() && !c->IsPendingDestroy();
 }
+
+// Listener lists, one per level of nested delivery (a handler that switches a collider off has its exits
+// delivered at once, inside the delivery that called it), kept so that steady steps allocate nothing. A
+// deque: a deeper level added never moves the lists of the levels in use.
+struct ListenerLists {
+  std::deque<std::vector<Ref<Component>>> levels;
+  std::size_t depth = 0;
+};
+ListenerLists& Lists() {
+  static ListenerLists lists;  // main thread only
+  return lists;
+}
+
+struct NestedDelivery {
+  NestedDelivery() : level(Lists().depth < Lists().levels.size() ? Lists().levels[Lists().depth]
+                                                                  : Lists().levels.emplace_back()) {
+    ++Lists().depth;
+  }
+  ~NestedDelivery() { --Lists().depth; }
+  std::vector<Ref<Component>>& level;
+};
 
 // Taken before the first call, as handles: handlers may add or destroy components.
 void Listeners(const Collider& c, std::vector<Ref<Component>>& out) {
@@ -37,20 +60,40 @@ Collision MakeCollision(const PhysicsEvent& e, bool sideA, Collider& other) {
 
 }  // namespace
 
-void DeliverEvents(const std::vector<PhysicsEvent>& events, std::vector<Ref<Component>>& listeners) {
+void DeliverEvents(const std::vector<PhysicsEvent>& events, ContactTracker& tracker) {
   using T = PhysicsEvent::Type;
+  if (events.empty()) return;
+  NestedDelivery nested;
+  std::vector<Ref<Component>>& listeners = nested.level;
   for (const PhysicsEvent& e : events) {
+    const bool exit = e.type == T::TriggerExit || e.type == T::CollisionExit;
     for (int side = 0; side < 2; ++side) {
       const Ref<Collider>& self = side == 0 ? e.a : e.b;
       const Ref<Collider>& other = side == 0 ? e.b : e.a;
-      if (!Live(self) || !Live(other)) break;
+      const ObjectId selfId = side == 0 ? e.idA : e.idB;
+      // Only the side switched off (not destroyed) hears while it is not live itself.
+      auto selfHears = [&] {
+        const Collider* c = self.Get();
+        return Live(self) || (exit && c && e.leaving == selfId && !c->IsPendingDestroy());
+      };
+      // An exit names the other side while it exists at all: it may be on its way out.
+      auto otherOk = [&] { return exit ? other.Get() != nullptr : Live(other); };
+      if (exit && !(side == 0 ? e.heardA : e.heardB)) continue;
+      if (!exit && !tracker.Tracks(e.idA, e.idB)) break;  // ended (with its exit) by a handler meanwhile
+      if (!selfHears() || !otherOk()) {
+        if (exit) continue;
+        break;
+      }
+      if (e.type == T::TriggerEnter || e.type == T::CollisionEnter) tracker.Heard(e.idA, e.idB, side == 0);
       const bool isCollision = e.type == T::CollisionEnter || e.type == T::CollisionExit;
       const Collision collision = isCollision ? MakeCollision(e, side == 0, *other) : Collision{};
+      const bool switchedOff = !Live(self);
       Listeners(*self, listeners);
       for (const Ref<Component>& target : listeners) {
-        if (!Live(self) || !Live(other)) break;
+        if (!selfHears() || !otherOk()) break;
         Component* c = target.Get();
-        if (!c || c->IsPendingDestroy() || !c->Owner().ActiveInHierarchy()) continue;
+        if (!c || c->IsPendingDestroy()) continue;
+        if (switchedOff ? !c->Enabled() : !c->Owner().ActiveInHierarchy()) continue;
         Collider& o = *other;
         switch (e.type) {
           case T::TriggerEnter:

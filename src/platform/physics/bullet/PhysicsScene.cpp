@@ -52,8 +52,10 @@ PhysicsHandle PhysicsScene::AddCollider(Collider& c) {
   rec.owner = &c.Owner();
   rec.id = c.Id();
   const PhysicsHandle h = colliders_.Insert(std::move(rec));
-  colliders_.Get(h)->handle = h;
+  ColliderRec& added = *colliders_.Get(h);
+  added.handle = h;
   colliderSlots_[&c] = h.index;
+  Queue(added);
   return h;  // placed in the world at the next sync, once its settings are final
 }
 
@@ -66,7 +68,10 @@ void PhysicsScene::RemoveCollider(PhysicsHandle h) {
 }
 
 void PhysicsScene::ColliderChanged(PhysicsHandle h) {
-  if (ColliderRec* rec = colliders_.Get(h)) rec->shapeDirty = true;
+  if (ColliderRec* rec = colliders_.Get(h)) {
+    rec->shapeDirty = true;
+    Queue(*rec);
+  }
 }
 
 PhysicsHandle PhysicsScene::AddBody(PhysicsBody& body) {
@@ -83,7 +88,7 @@ PhysicsHandle PhysicsScene::AddBody(PhysicsBody& body) {
   b->group.root = &t;
   b->group.rootId = t.Id();
   b->group.rootScale = t.LossyScale();
-  b->group.compound = std::make_unique<btCompoundShape>();
+  b->group.compound = std::make_unique<GroupCompound>();
   const float mass = body.Mass();
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, emptyShape_.get(), btVector3(1, 1, 1) * (mass / 6));
   info.m_angularDamping = kAngularDamping;
@@ -102,7 +107,11 @@ PhysicsHandle PhysicsScene::AddBody(PhysicsBody& body) {
 
   // Colliders on and below the body now belong to it.
   for (Collider* c : owner->GetComponentsInChildren<Collider>())
-    if (auto it = colliderSlots_.find(c); it != colliderSlots_.end()) colliders_.At(it->second)->attachDirty = true;
+    if (auto it = colliderSlots_.find(c); it != colliderSlots_.end()) {
+      ColliderRec& rec = *colliders_.At(it->second);
+      rec.attachDirty = true;
+      Queue(rec);
+    }
   return b->handle;
 }
 
@@ -114,6 +123,7 @@ void PhysicsScene::RemoveBody(PhysicsHandle h) {
     ColliderRec& member = *colliders_.At(b->group.members.back());
     Detach(member);
     member.attachDirty = true;  // static now, or part of a body further up
+    Queue(member);
   }
   RemoveFromWorld(b->group);
   if (auto it = bodyByObject_.find(&b->body->Owner()); it != bodyByObject_.end() && it->second == h.index)
@@ -150,7 +160,7 @@ Group* PhysicsScene::StaticGroup(const Transform& root, int layer, bool trigger)
     g.trigger = trigger;
     g.rootScale = root.LossyScale();
     g.poseVersion = root.WorldVersion();
-    g.compound = std::make_unique<btCompoundShape>();
+    g.compound = std::make_unique<GroupCompound>();
     g.staticObject = std::make_unique<btCollisionObject>();
     g.object = g.staticObject.get();
     g.object->setCollisionShape(g.compound.get());
@@ -195,7 +205,8 @@ void PhysicsScene::Attach(ColliderRec& rec) {
   }
   Group& g = *FindTarget(rec);
   rec.shape = std::move(made.shape);
-  rec.scale = scale;
+  rec.ownShape = false;
+  rec.scale = rec.builtScale = scale;
   rec.group = &g;
   rec.child = int(g.members.size());
   g.members.push_back(rec.handle.index);
@@ -203,6 +214,7 @@ void PhysicsScene::Attach(ColliderRec& rec) {
   g.changed = true;
   rec.seenVersion = t.WorldVersion();
   rec.rootSeenVersion = g.root->WorldVersion();
+  rec.seenParentVersion = t.ParentVersion();
 }
 
 void PhysicsScene::Detach(ColliderRec& rec) {
@@ -229,17 +241,33 @@ void PhysicsScene::Place(ColliderRec& rec) {
   rec.placeDirty = false;
   const Transform& t = rec.collider->GetTransform();
   const glm::vec3 scale = t.LossyScale();
-  if (scale != rec.scale) {  // the shape itself changes size
-    Detach(rec);
-    Attach(rec);
-    return;
-  }
   Group& g = *rec.group;
-  g.compound->updateChildTransform(rec.child, ChildPose(*g.root, t, ShapeFactory::Offset(rec.collider->Shape(), scale)),
-                                   false);
+  const ColliderShape wanted = rec.collider->Shape();
+  std::shared_ptr<btCollisionShape> resized;
+  if (scale != rec.scale) {  // the shape itself changes size: in place when it can
+    resized = ShapeFactory::Resize(rec.shape, rec.ownShape, wanted, rec.builtScale, scale);
+    if (!resized) {
+      Detach(rec);
+      Attach(rec);
+      return;
+    }
+    rec.scale = scale;
+  }
+  const btTransform pose = ChildPose(*g.root, t, ShapeFactory::Offset(wanted, scale));
+  if (resized && resized != rec.shape) {  // a copy of its own now: the shared one stays as it was
+    if (g.body && g.body->rigid->getCollisionShape() == rec.shape.get()) {
+      RemoveFromWorld(g);  // back with the new shape when the body's settings are redone below
+      g.body->rigid->setCollisionShape(resized.get());
+    }
+    g.compound->ReplaceChildShape(rec.child, resized.get(), pose);
+    rec.shape = std::move(resized);
+  } else {
+    g.compound->updateChildTransform(rec.child, pose, false);
+  }
   g.changed = true;
   rec.seenVersion = t.WorldVersion();
   rec.rootSeenVersion = g.root->WorldVersion();
+  rec.seenParentVersion = t.ParentVersion();
 }
 
 bool PhysicsScene::FinishStaticGroup(Group& g) {
@@ -327,19 +355,29 @@ void PhysicsScene::ApplyBodySettings(BodyRec& b) {
   if (kind == BodyKind::Kinematic) {
     rb.setLinearVelocity(btVector3(0, 0, 0));
     rb.setAngularVelocity(btVector3(0, 0, 0));
+  } else {  // the factors only filter what comes next: motion already under way along a frozen axis stops too
+    rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
+    rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
   }
 
-  if (pb.DetectionMode() != CollisionDetection::Discrete && hasShape) {
+  // Fast motion: Bullet sweeps solid bodies (continuous detection) once a step carries them further than the
+  // threshold; bodies made only of triggers it never sweeps, so the scene does (SweepFastTriggers).
+  btScalar smallestHalf = 0;
+  if (hasShape) {
     btVector3 lo, hi;
     shape->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 half = (hi - lo) * 0.5f;
-    const btScalar r = std::max(btScalar(1e-4), std::min(half.x(), std::min(half.y(), half.z())));
-    rb.setCcdMotionThreshold(r * 0.5f);
-    rb.setCcdSweptSphereRadius(r * 0.8f);
+    smallestHalf = std::max(btScalar(1e-4), std::min(half.x(), std::min(half.y(), half.z())));
+  }
+  const bool fastCanMiss = hasShape && kind == BodyKind::Dynamic && pb.DetectionMode() != CollisionDetection::Discrete;
+  if (fastCanMiss && !allTriggers) {
+    rb.setCcdMotionThreshold(smallestHalf * 0.5f);
+    rb.setCcdSweptSphereRadius(smallestHalf * 0.8f);
   } else {
     rb.setCcdMotionThreshold(0);
     rb.setCcdSweptSphereRadius(0);
   }
+  b.sweepBeyond = fastCanMiss && allTriggers ? smallestHalf : btScalar(-1);
   // Sleeping bodies stop refreshing their contacts, and trigger stays with them would stop.
   rb.forceActivationState(DISABLE_DEACTIVATION);
 
@@ -409,72 +447,119 @@ void PhysicsScene::Teleport(BodyRec& b) {
   const glm::vec3 scale = t.LossyScale();
   if (scale != b.group.rootScale) {
     b.group.rootScale = scale;
-    for (uint32_t m : b.group.members) colliders_.At(m)->placeDirty = true;
+    for (uint32_t m : b.group.members) {
+      ColliderRec& rec = *colliders_.At(m);
+      rec.placeDirty = true;
+      Queue(rec);
+    }
   }
 }
 
-void PhysicsScene::Sync() {
-  // 1. Bodies whose transform was set from outside jump there.
-  for (uint32_t i = 0; i < bodies_.Capacity(); ++i)
-    if (BodyRec* b = BodyAt(i))
-      if (b->body->GetTransform().WorldVersion() != b->writtenVersion) Teleport(*b);
+// ---------------------------------------------------------------- following changes
 
-  // 2. Static groups follow their roots.
+void PhysicsScene::Queue(ColliderRec& rec) {
+  if (rec.queued) return;
+  rec.queued = true;
+  queue_.push_back(rec.handle);
+}
+
+void PhysicsScene::Look(ColliderRec& r) {
+  if (r.queued) return;  // resolving it recomputes all of this anyway
+  if (r.owner->Layer() != r.layer && ValidLayer(r) != r.layer) r.attachDirty = true;
+  const Transform& t = *r.transform;
+  if (t.ParentVersion() != r.seenParentVersion) {
+    if (SameGroupTarget(r))
+      r.placeDirty = true;
+    else
+      r.attachDirty = true;
+  } else if (const uint64_t v = t.WorldVersion(); v != r.seenVersion) {
+    const uint64_t rv = r.group->root->WorldVersion();
+    if (v - r.seenVersion == rv - r.rootSeenVersion) {  // only the root (or something above it) moved
+      r.seenVersion = v;
+      r.rootSeenVersion = rv;
+    } else {
+      r.placeDirty = true;
+    }
+  }
+  if (r.attachDirty || r.placeDirty) Queue(r);
+}
+
+bool PhysicsScene::Resolve(ColliderRec& r) {
+  if (r.collider->IsPendingDestroy()) {  // about to go: not worth a place in a group, but kept in mind
+    if (r.group) Detach(r);
+    r.placeDirty = false;
+    r.attachDirty = true;
+    return true;
+  }
+  if (!r.group) {
+    if (r.attachDirty || r.shapeDirty) Attach(r);
+    return false;
+  }
+  if (r.owner->Layer() != r.layer && ValidLayer(r) != r.layer) r.attachDirty = true;
+  if (r.attachDirty || r.shapeDirty) {
+    Detach(r);
+    Attach(r);
+  } else if (r.placeDirty) {
+    Place(r);
+  }
+  return false;
+}
+
+void PhysicsScene::Sync() {
+  // 1. Bodies whose transform was set from outside jump there; the members of a body whose hierarchy changed
+  // below it are looked at.
+  for (uint32_t i = 0; i < bodies_.Capacity(); ++i) {
+    BodyRec* b = BodyAt(i);
+    if (!b) continue;
+    const Transform& t = b->body->GetTransform();
+    if (t.WorldVersion() != b->writtenVersion) Teleport(*b);
+    if (t.SubtreeVersion() == b->subtreeVersion) continue;
+    b->subtreeVersion = t.SubtreeVersion();
+    for (uint32_t m : b->group.members) Look(*colliders_.At(m));
+  }
+
+  // 2. Static groups follow their roots; the members of a hierarchy that changed are looked at.
   for (auto& [key, g] : staticGroups_) {
     if (!registry::Lookup(g->rootId) || g->root->Parent()) {  // the root died or is a root no more
-      for (uint32_t m : g->members) colliders_.At(m)->attachDirty = true;
+      for (uint32_t m : g->members) {
+        ColliderRec& rec = *colliders_.At(m);
+        rec.attachDirty = true;
+        Queue(rec);
+      }
       continue;
     }
     const Transform& root = *g->root;
-    if (root.WorldVersion() == g->poseVersion) continue;
-    g->poseVersion = root.WorldVersion();
-    g->object->setWorldTransform(RigidPose(root));
-    g->moved = true;
-    const glm::vec3 scale = root.LossyScale();
-    if (scale != g->rootScale) {
-      g->rootScale = scale;
-      for (uint32_t m : g->members) colliders_.At(m)->placeDirty = true;
-    }
-  }
-
-  // 3. Colliders: changed ones are rebuilt, moved ones are placed again. This visits every collider each
-  // step, so it reads as little as it can. (Colliders being destroyed stay until they unregister, but
-  // contacts and ray hits ignore them.)
-  for (uint32_t i = 0; i < colliders_.Capacity(); ++i) {
-    ColliderRec* r = colliders_.At(i);
-    if (!r) continue;
-    // Trigger flags and shapes report their changes (shapeDirty); layers and transforms are looked at.
-    const int layer = r->owner->Layer();
-    if (layer != r->layer && ValidLayer(*r) != r->layer) r->attachDirty = true;
-    if (!r->group) {
-      if ((r->attachDirty || r->shapeDirty) && !r->collider->IsPendingDestroy()) Attach(*r);
-      continue;
-    }
-    if (!r->attachDirty && !r->shapeDirty && !r->placeDirty) {
-      const uint64_t v = r->transform->WorldVersion();
-      if (v != r->seenVersion) {
-        const uint64_t rv = r->group->root->WorldVersion();
-        if (v - r->seenVersion == rv - r->rootSeenVersion) {  // only the root (or something above it) moved
-          r->seenVersion = v;
-          r->rootSeenVersion = rv;
-        } else if (SameGroupTarget(*r)) {
-          r->placeDirty = true;
-        } else {
-          r->attachDirty = true;
+    if (root.SubtreeVersion() == g->subtreeVersion) continue;
+    g->subtreeVersion = root.SubtreeVersion();
+    if (root.WorldVersion() != g->poseVersion) {
+      g->poseVersion = root.WorldVersion();
+      g->object->setWorldTransform(RigidPose(root));
+      g->moved = true;
+      const glm::vec3 scale = root.LossyScale();
+      if (scale != g->rootScale) {
+        g->rootScale = scale;
+        for (uint32_t m : g->members) {
+          ColliderRec& rec = *colliders_.At(m);
+          rec.placeDirty = true;
+          Queue(rec);
         }
       }
     }
-    if (!r->attachDirty && !r->shapeDirty && !r->placeDirty) continue;
-    if (r->collider->IsPendingDestroy()) {  // about to go: not worth a place in a group
-      Detach(*r);
-      r->attachDirty = r->shapeDirty = r->placeDirty = false;
-    } else if (r->attachDirty || r->shapeDirty) {
-      Detach(*r);
-      Attach(*r);
-    } else {
-      Place(*r);
-    }
+    for (uint32_t m : g->members) Look(*colliders_.At(m));
   }
+
+  // 3. Colliders that were added, changed, or moved within their group. (Colliders being destroyed stay until
+  // they unregister, but contacts and ray hits ignore them; one that keeps waiting stays on the list.)
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < queue_.size(); ++i) {
+    ColliderRec* r = colliders_.Get(queue_[i]);
+    if (!r || !r->queued) continue;
+    if (Resolve(*r))
+      queue_[kept++] = r->handle;
+    else
+      r->queued = false;
+  }
+  queue_.resize(kept);
 
   // 4. Bounds, mass and filters of the groups that changed.
   for (auto it = staticGroups_.begin(); it != staticGroups_.end();) {
@@ -497,7 +582,10 @@ void PhysicsScene::Sync() {
 
 void PhysicsScene::Step(float dt, std::vector<ContactRecord>& out) {
   contactsOut_ = &out;
+  for (uint32_t i = 0; i < bodies_.Capacity(); ++i)
+    if (BodyRec* b = BodyAt(i)) b->stepStart = b->rigid->getWorldTransform();
   world_->Step(dt);
+  SweepFastTriggers();
   contactsOut_ = nullptr;
 }
 

@@ -8,12 +8,17 @@
 // thousands; each collider keeps its own identity as a child of its group's compound, so contacts and ray
 // hits still name the single part.
 //
-// A collider's place in its group is checked against transform versions: when the collider's transform
-// changed exactly as often as its group's root did, only the root moved and the collider's place in the
-// group is unchanged. Anything else (a parent below the root moved, a reparent) recomputes it.
+// Syncing reads only what may have changed. A static group whose root's SubtreeVersion is unchanged is
+// skipped whole (nothing under it moved, changed parent or layer). Within a group, a collider's place is
+// checked against transform versions: a new ParentVersion (it or an ancestor was reparented) finds its group
+// again; otherwise, when its transform changed exactly as often as the group's root did, only the root moved
+// (it stayed under that root all along, so every change of the root reached it) and its place in the group is
+// unchanged. Anything else (a parent below the root moved) recomputes the place. Colliders that are added,
+// reshaped or lose their group go on a list of their own, so the per-step work follows what changed.
 #include "platform/core/Object.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/bullet/BulletWorld.h"
+#include "platform/physics/bullet/GroupCompound.h"
 #include "platform/physics/bullet/LayerMatrix.h"
 #include "platform/physics/bullet/ShapeFactory.h"
 #include "platform/physics/bullet/SlotMap.h"
@@ -42,12 +47,13 @@ struct Group {
   ObjectId rootId;
   int layer = 0;  // static groups: one layer and one trigger flag
   bool trigger = false;
-  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<GroupCompound> compound;
   std::unique_ptr<btCollisionObject> staticObject;
   btCollisionObject* object = nullptr;  // staticObject, or the body's rigid body
   std::vector<uint32_t> members;        // collider slots, by child index
   glm::vec3 rootScale{1};
-  uint64_t poseVersion = 0;  // static groups: root version the Bullet pose was taken at
+  uint64_t poseVersion = 0;     // static groups: root version the Bullet pose was taken at
+  uint64_t subtreeVersion = 0;  // the root's SubtreeVersion when the members were last looked at
   bool moved = false;
   bool changed = true;  // members added, removed or reshaped: bounds, mass and filters to redo
   bool inWorld = false;
@@ -63,14 +69,18 @@ struct ColliderRec {
   Group* group = nullptr;  // null while detached (no shape, being destroyed, or waiting to attach)
   int child = -1;
   std::shared_ptr<btCollisionShape> shape;
-  glm::vec3 scale{1};            // world scale the shape was made for
-  uint64_t seenVersion = 0;      // collider transform's version when its place was last computed
-  uint64_t rootSeenVersion = 0;  // the group root's version at that moment
+  glm::vec3 scale{1};             // world scale the shape has now
+  glm::vec3 builtScale{1};        // world scale the shape was made at (it may have been resized since)
+  uint64_t seenVersion = 0;       // collider transform's version when its place was last computed
+  uint64_t rootSeenVersion = 0;   // the group root's version at that moment
+  uint64_t seenParentVersion = 0; // the collider transform's ParentVersion then
   int layer = 0;
   bool trigger = false;
   bool attachDirty = true;  // find the group again
   bool placeDirty = false;  // recompute the place (and scale) within the group
   bool shapeDirty = false;
+  bool ownShape = false;  // the shape is this collider's alone (a resized copy of a shared hull)
+  bool queued = false;    // on the scene's list of colliders to look at in the next sync
   bool warnedShape = false;
   bool warnedLayer = false;
 };
@@ -86,6 +96,11 @@ struct BodyRec {
   // Bullet sweeps (continuous detection) only convex shapes, so a body with one collider uses that shape
   // itself, centred where the collider is: the rigid body's pose is the object's pose times this.
   btTransform principal = btTransform::getIdentity();
+  uint64_t subtreeVersion = 0;  // the body transform's SubtreeVersion when its members were last looked at
+  // A moving body made only of triggers passes through everything, and Bullet's continuous detection skips
+  // it: it is swept by the scene after each step that carried it further than this.
+  btScalar sweepBeyond = -1;  // negative: never swept
+  btTransform stepStart = btTransform::getIdentity();
 };
 
 // A collider overlap or contact found in a step.
@@ -117,6 +132,8 @@ class PhysicsScene {
   void WriteBackBodies();
 
   bool Raycast(const Ray& ray, RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers);
+  // Whether two colliders of a contact make a pair that reports (layers, kinds, nothing being destroyed).
+  bool Pairs(const ColliderRec& c0, const Group& g0, const ColliderRec& c1, const Group& g1, bool trigger) const;
 
   const ColliderRec* ColliderAt(uint32_t slot) const { return colliders_.At(slot); }
   // The collider behind child `child` of a group's compound.
@@ -129,6 +146,12 @@ class PhysicsScene {
 
  private:
   void CollectContacts();
+  void SweepFastTriggers();
+  ContactRecord Record(const ColliderRec& c0, const Group& g0, const ColliderRec& c1, const Group& g1,
+                       bool trigger) const;
+  void Queue(ColliderRec& rec);
+  void Look(ColliderRec& rec);     // a grouped collider: flags what changed about it, queues it if anything did
+  bool Resolve(ColliderRec& rec);  // acts on its flags; true: look again at the next sync
   void Attach(ColliderRec& rec);
   void Detach(ColliderRec& rec);
   void Place(ColliderRec& rec);  // child transform within its group, after a move below the group's root
@@ -159,6 +182,7 @@ class PhysicsScene {
   SlotMap<ColliderRec> colliders_;
   SlotMap<std::unique_ptr<BodyRec>> bodies_;  // boxed: groups point at their body
   std::unordered_map<const Collider*, uint32_t> colliderSlots_;
+  std::vector<PhysicsHandle> queue_;  // colliders to resolve in the next sync
   std::unordered_map<const SceneObject*, uint32_t> bodyByObject_;
   struct StaticKey {
     uint64_t root;

@@ -25,6 +25,26 @@ glm::vec3 LinearVelocity(const Group& g) { return g.body ? ToGlm(g.body->rigid->
 
 }  // namespace
 
+bool PhysicsScene::Pairs(const ColliderRec& c0, const Group& g0, const ColliderRec& c1, const Group& g1,
+                         bool trigger) const {
+  if (!layers_.Collides(c0.layer, c1.layer)) return false;
+  const BodyKind k0 = KindOf(g0), k1 = KindOf(g1);
+  return trigger ? (k0 != BodyKind::Static || k1 != BodyKind::Static)
+                 : (k0 == BodyKind::Dynamic || k1 == BodyKind::Dynamic);
+}
+
+ContactRecord PhysicsScene::Record(const ColliderRec& c0, const Group& g0, const ColliderRec& c1, const Group& g1,
+                                   bool trigger) const {
+  const bool swap = c1.id.Key() < c0.id.Key();
+  ContactRecord rec;
+  rec.a = (swap ? c1 : c0).handle.index;
+  rec.b = (swap ? c0 : c1).handle.index;
+  rec.trigger = trigger;
+  rec.velocityA = LinearVelocity(swap ? g1 : g0);
+  rec.velocityB = LinearVelocity(swap ? g0 : g1);
+  return rec;
+}
+
 void PhysicsScene::CollectContacts() {
   if (!contactsOut_) return;
   btDispatcher& dispatcher = world_->Dispatcher();
@@ -46,23 +66,14 @@ void PhysicsScene::CollectContacts() {
     }
 
     const bool trigger = c0->trigger || c1->trigger;
-    const bool meet = layers_.Collides(c0->layer, c1->layer);
-    const BodyKind k0 = KindOf(*g0), k1 = KindOf(*g1);
-    const bool pairs = meet && (trigger ? (k0 != BodyKind::Static || k1 != BodyKind::Static)
-                                        : (k0 == BodyKind::Dynamic || k1 == BodyKind::Dynamic));
-    if (pairs) {
+    if (Pairs(*c0, *g0, *c1, *g1, trigger)) {
       btScalar nearest = m->getContactPoint(0).getDistance();
       for (int k = 1; k < points; ++k) nearest = std::min(nearest, m->getContactPoint(k).getDistance());
       // Trigger overlaps need real penetration: Bullet reports points within its margins too.
       if (trigger ? nearest < 0 : nearest < kContactOffset) {
-        const bool swap = c1->id.Key() < c0->id.Key();
-        ContactRecord rec;
-        rec.a = (swap ? c1 : c0)->handle.index;
-        rec.b = (swap ? c0 : c1)->handle.index;
-        rec.trigger = trigger;
-        rec.velocityA = LinearVelocity(swap ? *g1 : *g0);
-        rec.velocityB = LinearVelocity(swap ? *g0 : *g1);
+        ContactRecord rec = Record(*c0, *g0, *c1, *g1, trigger);
         if (!trigger) {
+          const bool swap = rec.a != c0->handle.index;
           for (int k = 0; k < points; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             const glm::vec3 normal = ToGlm(p.m_normalWorldOnB);  // from body 1 towards body 0
@@ -74,12 +85,196 @@ void PhysicsScene::CollectContacts() {
       }
     }
     // Triggers and ignored layers must not push: the objects of mixed bodies would otherwise.
+    const bool meet = layers_.Collides(c0->layer, c1->layer);
     if ((trigger || !meet) && m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse())
       m->clearManifold();
   }
 }
 
+// A body made only of triggers that moved far in the step is swept from where it started to where it ended:
+// everything its shapes crossed on the way is overlapped in this step, as if it had been at rest there.
+void PhysicsScene::SweepFastTriggers() {
+  if (!contactsOut_) return;
+  struct Hits : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* self = nullptr;
+    std::vector<std::pair<const btCollisionObject*, int>> found;  // object, child index (-1: its only shape)
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return proxy->m_clientObject != self && ConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+      found.emplace_back(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+      return m_closestHitFraction;  // every hit, not only the first
+    }
+  };
+  for (uint32_t i = 0; i < bodies_.Capacity(); ++i) {
+    BodyRec* b = BodyAt(i);
+    if (!b || b->sweepBeyond < 0 || !b->group.inWorld || b->kind != BodyKind::Dynamic) continue;
+    const btTransform& end = b->rigid->getWorldTransform();
+    if ((end.getOrigin() - b->stepStart.getOrigin()).length() <= b->sweepBeyond) continue;
+    const Group& g = b->group;
+    for (std::size_t child = 0; child < g.members.size(); ++child) {
+      const ColliderRec& self = *colliders_.At(g.members[child]);
+      if (self.collider->IsPendingDestroy()) continue;
+      const btCollisionShape* shape = g.members.size() == 1 ? b->rigid->getCollisionShape()
+                                                            : g.compound->getChildShape(int(child));
+      if (!shape->isConvex()) continue;
+      const btTransform local =
+          g.members.size() == 1 ? btTransform::getIdentity() : g.compound->getChildTransform(int(child));
+      Hits hits;
+      hits.self = b->rigid.get();
+      hits.m_collisionFilterGroup = g.filterGroup;
+      hits.m_collisionFilterMask = g.filterMask;
+      world_->World().convexSweepTest(static_cast<const btConvexShape*>(shape), b->stepStart * local, end * local,
+                                      hits, 0);
+      for (const auto& [object, index] : hits.found) {
+        const auto* other = static_cast<const Group*>(object->getUserPointer());
+        const ColliderRec* c = other ? MemberOf(*other, index) : nullptr;
+        if (!c || c->collider->IsPendingDestroy() || !Pairs(self, g, *c, *other, true)) continue;
+        contactsOut_->push_back(Record(self, g, *c, *other, true));
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------- queries
+
+namespace {
+
+// The nearest hit of a ray: the objects whose bounds the ray crosses are collected from the broadphase, then
+// tried nearest bound first; in a group's compound, nodes of its bounding tree are opened nearest first. Both
+// stop at the first bound that lies beyond the nearest hit so far, so a ray down a tower of rows tests the few
+// parts where it lands, not every part under it.
+class RayQuery : public btBroadphaseRayCallback {
+ public:
+  RayQuery(const PhysicsScene& scene, const btVector3& from, const btVector3& to, uint32_t mask, bool withTriggers)
+      : from(from), to(to), scene_(scene), mask_(mask), withTriggers_(withTriggers) {
+    const btVector3 d = to - from;
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];  // per unit of fraction
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = 1;
+  }
+
+  // Broadphase: every object whose bounds the ray crosses and that may hold a wanted collider.
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!(uint32_t(proxy->m_collisionFilterGroup) & mask_)) return true;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto* g = static_cast<const Group*>(object->getUserPointer());
+    if (!g || g->members.empty() || (!withTriggers_ && !g->body && g->trigger)) return true;
+    const btScalar enter = Enter(proxy->m_aabbMin, proxy->m_aabbMax, from);
+    if (enter <= 1) candidates_.push_back({enter, object, g});
+    return true;
+  }
+
+  // Tries the candidates; true when something was hit.
+  bool Run() {
+    std::sort(candidates_.begin(), candidates_.end(),
+              [](const Candidate& a, const Candidate& b) { return a.enter < b.enter; });
+    for (const Candidate& c : candidates_) {
+      if (c.enter > bestFraction) break;
+      const btCollisionShape* shape = c.object->getCollisionShape();
+      if (shape->isCompound())
+        TryCompound(*c.object, *c.group, static_cast<const btCompoundShape&>(*shape));
+      else
+        TryShape(*c.object, *c.group, -1, shape, c.object->getWorldTransform());
+    }
+    return best != nullptr;
+  }
+
+  const btVector3 from, to;
+  const ColliderRec* best = nullptr;
+  btScalar bestFraction = 1;
+  btVector3 normal{0, 0, 0};
+
+ private:
+  struct Candidate {
+    btScalar enter;
+    const btCollisionObject* object;
+    const Group* group;
+  };
+
+  // Fraction of the ray where it enters the box, or more than 1 when it misses (slab test).
+  btScalar Enter(const btVector3& lo, const btVector3& hi, const btVector3& origin) const {
+    btScalar enter = 0, leave = bestFraction;
+    for (int i = 0; i < 3; ++i) {
+      btScalar t0 = (lo[i] - origin[i]) * m_rayDirectionInverse[i];
+      btScalar t1 = (hi[i] - origin[i]) * m_rayDirectionInverse[i];
+      if (m_signs[i]) std::swap(t0, t1);
+      if (!(t0 == t0)) t0 = -BT_LARGE_FLOAT;  // 0 * inf: the ray runs along the slab's face
+      if (!(t1 == t1)) t1 = BT_LARGE_FLOAT;
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+    }
+    return enter <= leave ? enter : btScalar(2);
+  }
+
+  void TryCompound(const btCollisionObject& object, const Group& g, const btCompoundShape& compound) {
+    const btTransform& world = object.getWorldTransform();
+    const btDbvt* tree = compound.getDynamicAabbTree();
+    if (!tree || !tree->m_root) {
+      for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        TryShape(object, g, i, compound.getChildShape(i), world * compound.getChildTransform(i));
+      return;
+    }
+    // The tree's bounds are in the compound's frame: the ray goes there (a rigid move keeps its fractions).
+    const btVector3 localFrom = world.invXform(from);
+    RayQuery local(scene_, localFrom, world.invXform(to), mask_, withTriggers_);
+    local.bestFraction = bestFraction;
+    stack_.clear();
+    stack_.push_back(tree->m_root);
+    while (!stack_.empty()) {
+      const btDbvtNode* node = stack_.back();
+      stack_.pop_back();
+      local.bestFraction = bestFraction;
+      if (local.Enter(node->volume.Mins(), node->volume.Maxs(), localFrom) > bestFraction) continue;
+      if (node->isleaf()) {
+        const int i = node->dataAsInt;
+        TryShape(object, g, i, compound.getChildShape(i), world * compound.getChildTransform(i));
+        continue;
+      }
+      const btScalar e0 = local.Enter(node->childs[0]->volume.Mins(), node->childs[0]->volume.Maxs(), localFrom);
+      const btScalar e1 = local.Enter(node->childs[1]->volume.Mins(), node->childs[1]->volume.Maxs(), localFrom);
+      const bool firstNearer = e0 <= e1;
+      if ((firstNearer ? e1 : e0) <= bestFraction) stack_.push_back(node->childs[firstNearer ? 1 : 0]);  // later
+      if ((firstNearer ? e0 : e1) <= bestFraction) stack_.push_back(node->childs[firstNearer ? 0 : 1]);  // next
+    }
+  }
+
+  void TryShape(const btCollisionObject& object, const Group& g, int child, const btCollisionShape* shape,
+                const btTransform& pose) {
+    const ColliderRec* c = scene_.MemberOf(g, child);
+    if (!c || !(mask_ >> c->layer & 1u) || (c->trigger && !withTriggers_) || c->collider->IsPendingDestroy()) return;
+    struct Nearest : btCollisionWorld::RayResultCallback {
+      btVector3 normal{0, 0, 0};
+      btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+      }
+    } nearest;
+    nearest.m_closestHitFraction = bestFraction;
+    btTransform start = btTransform::getIdentity(), end = btTransform::getIdentity();
+    start.setOrigin(from);
+    end.setOrigin(to);
+    btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(&object), shape, pose, nearest);
+    if (nearest.hasHit() && nearest.m_closestHitFraction < bestFraction) {
+      bestFraction = nearest.m_closestHitFraction;
+      best = c;
+      normal = nearest.normal;
+    }
+  }
+
+  const PhysicsScene& scene_;
+  uint32_t mask_;
+  bool withTriggers_;
+  std::vector<Candidate> candidates_;
+  std::vector<const btDbvtNode*> stack_;
+};
+
+}  // namespace
 
 bool PhysicsScene::Raycast(const Ray& ray, RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) {
   const float length = glm::length(ray.direction);
@@ -99,49 +294,19 @@ bool PhysicsScene::Raycast(const Ray& ray, RaycastHit& hit, uint32_t layerMask, 
   }
   reach += 1.0f;
 
-  struct Callback : btCollisionWorld::RayResultCallback {
-    const PhysicsScene* scene;
-    uint32_t mask;
-    bool withTriggers;
-    const ColliderRec* best = nullptr;
-    btVector3 normal{0, 0, 0};
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      if (!(uint32_t(proxy->m_collisionFilterGroup) & mask)) return false;
-      const auto* g =
-          static_cast<const Group*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-      return g && (withTriggers || g->body || !g->trigger);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-      const auto* g = static_cast<const Group*>(r.m_collisionObject->getUserPointer());
-      const ColliderRec* c =
-          g ? scene->MemberOf(*g, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
-      if (!c || !(mask >> c->layer & 1u) || (c->trigger && !withTriggers) || r.m_hitFraction > m_closestHitFraction ||
-          c->collider->IsPendingDestroy())
-        return m_closestHitFraction;
-      m_closestHitFraction = r.m_hitFraction;
-      m_collisionObject = r.m_collisionObject;
-      best = c;
-      normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-      return r.m_hitFraction;
-    }
-  } cb;
-  cb.scene = this;
-  cb.mask = layerMask;
-  cb.withTriggers = triggers == QueryTriggers::Collide;
-  cb.m_collisionFilterGroup = -1;
-  cb.m_collisionFilterMask = int(layerMask);
-  world_->World().rayTest(ToBt(ray.origin), ToBt(ray.origin + dir * reach), cb);
-  if (!cb.best) return false;
+  RayQuery query(*this, ToBt(ray.origin), ToBt(ray.origin + dir * reach), layerMask,
+                 triggers == QueryTriggers::Collide);
+  world_->Broadphase().rayTest(query.from, query.to, query);
+  if (!query.Run()) return false;
 
-  Collider& c = *cb.best->collider;
-  hit.distance = float(cb.m_closestHitFraction) * reach;
+  Collider& c = *query.best->collider;
+  hit.distance = float(query.bestFraction) * reach;
   hit.point = ray.origin + dir * hit.distance;
-  const glm::vec3 n = ToGlm(cb.normal);
+  const glm::vec3 n = ToGlm(query.normal);
   hit.normal = glm::length(n) > 1e-12f ? glm::normalize(n) : -dir;
   hit.collider = &c;
   hit.object = &c.Owner();
-  hit.body = cb.best->group->body ? cb.best->group->body->body : nullptr;
+  hit.body = query.best->group->body ? query.best->group->body->body : nullptr;
   return true;
 }
 

@@ -20,7 +20,17 @@ constexpr float kMinHalfSize = 1e-4f;
 constexpr float kHullMargin = 0.01f;
 constexpr float kBoxMaxMargin = 0.04f;
 
+// Hulls are shrunk by a margin that does not scale with them: past this factor either way they are built anew.
+constexpr float kMaxResize = 2.0f;
+constexpr float kMaxStretch = 1.25f;
+
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+float MaxAbs(const glm::vec3& v) { return std::max(std::abs(v.x), std::max(std::abs(v.y), std::abs(v.z))); }
+
+glm::vec3 BoxHalf(const ColliderShape& wanted, const glm::vec3& scale) {
+  return glm::max(glm::abs(wanted.size * scale) * 0.5f, glm::vec3(kMinHalfSize));
+}
 
 }  // namespace
 
@@ -33,14 +43,13 @@ ShapeFactory::Made ShapeFactory::Make(const ColliderShape& wanted, const glm::ve
   const glm::vec3 absScale = glm::abs(scale);
   switch (wanted.kind) {
     case ColliderShape::Kind::Sphere: {
-      const float s = std::max(absScale.x, std::max(absScale.y, absScale.z));
-      const float r = std::max(wanted.radius * s, kMinHalfSize);
+      const float r = std::max(wanted.radius * MaxAbs(absScale), kMinHalfSize);
       made.shape = std::shared_ptr<btCollisionShape>(new btSphereShape(r));
       made.offset = wanted.center * scale;
       break;
     }
     case ColliderShape::Kind::Box: {
-      const glm::vec3 half = glm::max(glm::abs(wanted.size * scale) * 0.5f, glm::vec3(kMinHalfSize));
+      const glm::vec3 half = BoxHalf(wanted, scale);
       auto* box = new btBoxShape(ToBt(half));
       // The box margin lies inside the box; it must not exceed the box itself.
       box->setMargin(std::min(kBoxMaxMargin, 0.2f * std::min(half.x, std::min(half.y, half.z))));
@@ -53,6 +62,45 @@ ShapeFactory::Made ShapeFactory::Make(const ColliderShape& wanted, const glm::ve
       break;
   }
   return made;
+}
+
+std::shared_ptr<btCollisionShape> ShapeFactory::Resize(const std::shared_ptr<btCollisionShape>& shape, bool& own,
+                                                       const ColliderShape& wanted, const glm::vec3& built,
+                                                       const glm::vec3& scale) {
+  if (!shape || !Finite(scale)) return nullptr;
+  switch (shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:  // every collider has a sphere of its own
+      static_cast<btSphereShape&>(*shape).setUnscaledRadius(std::max(wanted.radius * MaxAbs(scale), kMinHalfSize));
+      return shape;
+    case BOX_SHAPE_PROXYTYPE:
+    case CONVEX_HULL_SHAPE_PROXYTYPE: {
+      const bool box = shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
+      const glm::vec3 ratio = box ? BoxHalf(wanted, scale) / BoxHalf(wanted, built) : scale / built;
+      for (int i = 0; i < 3; ++i)
+        if (!(ratio[i] >= 1 / kMaxResize && ratio[i] <= kMaxResize)) return nullptr;  // NaN, mirrored, too far
+      if (box) {
+        shape->setLocalScaling(ToBt(ratio));  // the box keeps its margin inside its new size
+        return shape;
+      }
+      // A hull's corners scale exactly and its margin by the least ratio, which is exact for an even resize;
+      // a hull stretched much more along one axis than another is built anew.
+      const float least = std::min(ratio.x, std::min(ratio.y, ratio.z));
+      if (MaxAbs(ratio) > least * kMaxStretch) return nullptr;
+      const auto& current = static_cast<const btConvexHullShape&>(*shape);
+      const btVector3 was = current.getLocalScaling();  // (1, 1, 1) for a shared hull
+      const btScalar builtMargin = current.getMargin() / std::min(was.x(), std::min(was.y(), was.z()));
+      std::shared_ptr<btCollisionShape> out = shape;
+      if (!own) {  // the shared hull stays as it is for the colliders that share it
+        out.reset(new btConvexHullShape(&current.getUnscaledPoints()->x(), current.getNumPoints(), sizeof(btVector3)));
+        own = true;
+      }
+      out->setMargin(builtMargin * least);
+      out->setLocalScaling(ToBt(ratio));  // after the margin: the bounds are recomputed with it
+      return out;
+    }
+    default:
+      return nullptr;
+  }
 }
 
 std::shared_ptr<btCollisionShape> ShapeFactory::Hull(const MeshPtr& mesh, const glm::vec3& scale,
