@@ -1,0 +1,14 @@
+#include "tower/Chance.h"
+
+#include "platform/core/Random.h"
+
+#include <algorithm>
+
+float ChanceOf(std::int32_t setting) { return std::clamp((float(setting) - 1.0f) / 99.0f, 0.0f, 1.0f); }
+
+bool ChanceTest(std::int32_t setting, engine::Random& random) {
+  const float draw = random.Value();
+  const float chance = ChanceOf(setting);
+  // A chance of nothing never comes up, not even on a draw of exactly 0.
+  return chance > 0.0f && draw <= chance;
+}
