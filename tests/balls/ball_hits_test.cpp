@@ -4,6 +4,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "tower/Damage_Slab_Health.h"
 #include "tower/Neutral_Slab_Health.h"
 
@@ -136,6 +137,30 @@ TEST_F(BallHits, BouncesRiseAboutOneRowAndNeverRestOnASlab) {
     EXPECT_LT(bounces[i].time - bounces[i - 1].time, 1.15);
   }
   EXPECT_EQ(ball->GetComponent<BallHealth>()->getHealthCount(), 15) << "neutral slabs cost the ball nothing";
+}
+
+TEST_F(BallHits, SecondBounceWithinASecondReusesTheFirstMarkAndBurst) {
+  Neutral_Slab_Health* slab = AddSlab<Neutral_Slab_Health>(10);
+  SceneObject* ball = Drop(2);
+  Watch(ball);
+  ASSERT_TRUE(RunUntil([&] { return bounces.size() >= 2; }, 6));
+  ASSERT_LT(bounces[1].time - bounces[0].time, 1.0) << "the second bounce comes within a second";
+  std::vector<SceneObject*> marks = Named("Splash");
+  std::vector<SceneObject*> bursts = Named("Splash Burst");
+  ASSERT_EQ(marks.size(), 1u);
+  ASSERT_EQ(bursts.size(), 1u);
+  SceneObject* mark = marks[0];
+  EXPECT_EQ(mark->Parent()->Parent(), &slab->Owner()) << "laid on the touched part";
+  EXPECT_NEAR(mark->GetTransform().LocalPosition().y, 0.268f, 1e-4f);
+  EXPECT_FLOAT_EQ(mark->GetComponent<SpriteRenderer>()->color.w, 0.1f) << "each bounce restarts the fade";
+  testsupport::ExpectNear(mark->GetTransform().LocalEulerAngles(), {90, 0, 0}, 1e-3f);
+  EXPECT_EQ(bursts[0]->GetComponent<ParticleSystem>()->main.startColor,
+            data.ballDataStructs[1].BallMeshes->SharedMaterial()->color);
+  EXPECT_TRUE(bursts[0]->GetComponent<ParticleSystem>()->IsPlaying());
+
+  ball->GetComponent<BallHealth>()->Die();
+  Run(3.1f);
+  EXPECT_NEAR(mark->GetComponent<SpriteRenderer>()->color.w, 0.0f, 1e-4f) << "faded out after 3 s";
 }
 
 TEST_F(BallHits, ContactsInTheIgnoreWindowAfterABounceAreIgnored) {

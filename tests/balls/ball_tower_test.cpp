@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "scenes/assets/TowerMeshes.h"
 #include "scenes/balls/BallScene.h"
+#include "run_until.h"
 #include "tower/tower_world.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using balltest::kFrame;
 
 // Every collider a ball's trigger entered, with the time.
 class ContactLog : public Component {
@@ -45,14 +46,6 @@ struct BallTower : ::testing::Test, towertest::TowerWorld {
   ~BallTower() override {
     StaticEvents::WinEvent.Clear();
     StaticEvents::LoseEvent.Clear();
-  }
-  template <class F>
-  bool RunUntilHeld(F done, float seconds) {
-    for (float t = 0; t < seconds; t += kFrame) {
-      if (done()) return true;
-      rt.StepFrame(kFrame);
-    }
-    return done();
   }
   void Run(float seconds) { rt.RunSeconds(seconds, kFrame); }
   void AddBalls() {
@@ -95,7 +88,7 @@ TEST_F(BallTower, FallsOfEveryHeightGiveOneEnterOnTheLastPlatformAndOnABreakPoin
       wins.clear();
       SceneObject* ball = FallingBall(0.26f, height + phase);
       auto* log = ball->GetComponent<ContactLog>();
-      ASSERT_TRUE(RunUntilHeld([&] { return !wins.empty() || ball->GetTransform().Position().y < -3; },
+      ASSERT_TRUE(balltest::RunUntil(rt, [&] { return !wins.empty() || ball->GetTransform().Position().y < -3; },
                                std::sqrt(2 * (height + 1) / 9.81f) + 1));
       Run(0.3f);
       int platformEnters = 0, underEnters = 0;
@@ -113,7 +106,7 @@ TEST_F(BallTower, FallsOfEveryHeightGiveOneEnterOnTheLastPlatformAndOnABreakPoin
       breakEnters = 0;
       SceneObject* through = FallingBall(-200, height + phase);
       through->GetTransform().SetPosition({40, -200 + height + phase, 0});
-      ASSERT_TRUE(RunUntilHeld([&] { return through->GetTransform().Position().y < -203; },
+      ASSERT_TRUE(balltest::RunUntil(rt, [&] { return through->GetTransform().Position().y < -203; },
                                std::sqrt(2 * (height + 4) / 9.81f) + 1));
       EXPECT_EQ(breakEnters, 1);
       through->GetComponent<BallHealth>()->Die();

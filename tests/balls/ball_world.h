@@ -1,4 +1,5 @@
 #pragma once
+#include "run_until.h"
 // A headless world with real Bullet physics, the ball part of the play scene, and a few hand-made slabs: the
 // ball tests drop real balls and watch what the contacts do.
 #include "balls/BallController.h"
@@ -42,7 +43,6 @@
 namespace balltest {
 
 inline constexpr glm::vec3 kDropPoint{0, 1.73f, scenes::kDropDepth};
-inline constexpr float kFrame = 1.0f / 60.0f;
 
 struct BallWorld : ::testing::Test {
   BallWorld() {
@@ -116,11 +116,7 @@ struct BallWorld : ::testing::Test {
   // Runs until `done` holds or `seconds` have passed; true when it held.
   template <class F>
   bool RunUntil(F done, float seconds) {
-    for (float t = 0; t < seconds; t += kFrame) {
-      if (done()) return true;
-      rt.StepFrame(kFrame);
-    }
-    return done();
+    return balltest::RunUntil(rt, done, seconds);
   }
 
   int Played(const std::string& clip) const {

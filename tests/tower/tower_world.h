@@ -36,23 +36,13 @@ inline engine::AudioClipPtr Clip(const char* name) {
   return clip;
 }
 
-// The run-lived assets: created before the runtime, destroyed after it.
-struct TowerData {
-  TowerData() : gameData(store) {
-    setting.gameData = &gameData;
-    setting.levelController = &levels;
-    setting.SoundData = &sounds;
+// The run-lived assets, sounds on with one clip each for the break point and a slab break.
+struct TowerData : scenes::tower::TowerGameData {
+  TowerData() {
     setting.setting = Setting_{false, true};
-    levels.SetGameSetting(&setting);
-    sounds.gameSetting = &setting;
     sounds.Slab_Break_Point_Sound = Clip("break point");
     sounds.slabSounds.SlabDestorySound = {Clip("slab break")};
   }
-  engine::MemoryStore store;
-  GameData gameData;
-  LevelControllerAsset levels;
-  SoundDataAsset sounds;
-  GameSetting setting;
 };
 
 struct TowerWorld {

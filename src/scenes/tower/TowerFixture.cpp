@@ -64,6 +64,16 @@ Level FirstLevelRecord() {
   return first;
 }
 
+TowerGameData::TowerGameData() : gameData(store) {
+  setting.gameData = &gameData;
+  setting.levelController = &levels;
+  setting.SoundData = &sounds;
+  setting.setting = Setting_{false, false};
+  sounds.gameSetting = &setting;
+  levels.SetGameSetting(&setting);
+  levels.SetDefaultLevel(FirstLevelRecord());
+}
+
 Level GrownRecord(const Level& first, int levelNumber) {
   engine::MemoryStore store;
   GameData saved(store);

@@ -2,13 +2,17 @@
 // What a scene with a helix tower needs: the templates the builder copies (scene objects, they end with
 // their scene), the two slab gradients (run-lived assets), the helix parent with its drag rotation and
 // the builder itself. Tests, tools and the play scene build their towers with it.
+#include "flow/GameSetting.h"
 #include "flow/Level.h"
+#include "flow/LevelControllerAsset.h"
+#include "platform/store/MemoryStore.h"
+#include "save/GameData.h"
+#include "view/SoundDataAsset.h"
 
 namespace engine {
 class Runtime;
 class SceneObject;
 }  // namespace engine
-class GameSetting;
 class HelixRotation;
 class Slab_Creatioin_Manager;
 struct Slab_Color_Asset;
@@ -23,6 +27,19 @@ const Slab_Color_Asset& GoldenSlabColors();
 Level FirstLevelRecord();
 // The record of level `levelNumber`, grown from `first` win after win by the game's progression rule.
 Level GrownRecord(const Level& first, int levelNumber);
+
+// The run-lived data a tower scene reads, wired together over an in-memory store (for tests, tools and
+// benchmarks; the game wires its own over the saved store). Create it before the runtime. Sounds are off.
+struct TowerGameData {
+  TowerGameData();
+  TowerGameData(const TowerGameData&) = delete;
+  TowerGameData& operator=(const TowerGameData&) = delete;
+  engine::MemoryStore store;
+  GameData gameData;
+  LevelControllerAsset levels;
+  SoundDataAsset sounds;
+  GameSetting setting;
+};
 
 struct TowerTemplates {
   engine::SceneObject* part = nullptr;          // one 11.25 degree ring part, tag "Slab", convex collider
