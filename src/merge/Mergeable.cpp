@@ -7,6 +7,7 @@
 #include "merge/MergeManager.h"
 #include "merge/SlotInfo.h"
 #include "platform/core/Log.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"

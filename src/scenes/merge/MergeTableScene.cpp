@@ -114,7 +114,7 @@ MergeTableParts BuildMergeTable(engine::Runtime& rt, BallData_Asset& data, GameS
 
   engine::SceneObject* drag = rt.CreateObject("Drag Surface", table);
   drag->SetLayer(dragLayer);
-  drag->GetTransform().SetPosition(kTableCentre);
+  drag->GetTransform().SetPosition(kTableCentre - glm::vec3(0, kDragSurfaceSize.y / 2, 0));  // top at the table's height
   auto* dragBox = drag->AddComponent<engine::BoxCollider>();
   dragBox->SetSize(kDragSurfaceSize);
   dragBox->SetTrigger(true);
@@ -123,6 +123,7 @@ MergeTableParts BuildMergeTable(engine::Runtime& rt, BallData_Asset& data, GameS
   auto pad = engine::Material::Create("Slot Pad", kPadColor);
   for (int i = 0; i < kSlotCount; ++i) {
     engine::SceneObject* slot = rt.CreateObject("Slot_" + std::to_string(i), table);
+    slot->SetActive(false);
     slot->SetLayer(slotLayer);
     slot->GetTransform().SetPosition(SlotPosition(i));
     slot->GetTransform().SetLocalScale(glm::vec3(kBallScale));  // a ball made on the slot takes this size
@@ -141,6 +142,7 @@ MergeTableParts BuildMergeTable(engine::Runtime& rt, BallData_Asset& data, GameS
     marker->GetTransform().SetLocalScale(glm::vec3(kPadScale / kBallScale));
     marker->AddComponent<engine::MeshFilter>(assets::QuadMesh());
     marker->AddComponent<engine::MeshRenderer>(pad);
+    slot->SetActive(true);
   }
 
   parts.mergeParticles = BuildMergeEffect(rt, table);
@@ -174,7 +176,7 @@ MergeUiParts BuildMergeUi(engine::Runtime& rt, GameSetting& setting, MergeManage
 
   // The purchase button, bottom left of the drop button's place.
   engine::SceneObject* button =
-      UiObject(rt, "Purchase Button", canvasObject, {0.5f, 0.0f}, {300, 120}, {-180, 60}, {0.5f, 0.0f});
+      UiObject(rt, "Purchase Button", canvasObject, {0.5f, 0.0f}, {300, 110}, {-180, 40}, {0.5f, 0.0f});
   engine::UIImage* background = AddImage(button, assets::PurchaseButtonSprite(true));
   background->preserveAspect = false;
   ui.purchaseButton = button->AddComponent<engine::UIButton>();
