@@ -58,7 +58,7 @@ struct SaveFile {
 struct MergeScene {
   struct Options {
     int levelNumber = 4;
-    int tutorialStep = 3;
+    int tutorialStep = 3;  // -1: as stored
     std::string gold;  // stored gold (none: left as stored)
     bool build = true;  // fill the table at once, as the helix builder's first frame does
   };
@@ -70,7 +70,7 @@ struct MergeScene {
                                                               rt.GetServer<engine::AnalyticsClient>())
                                                         : nullptr;
     data.SetLevelNumber(options.levelNumber);
-    data.SetTutorial(options.tutorialStep);
+    if (options.tutorialStep >= 0) data.SetTutorial(options.tutorialStep);
     if (!options.gold.empty()) data.SetGold(options.gold);
     setting.gameData = &data;
     setting.SoundData = &sounds;
