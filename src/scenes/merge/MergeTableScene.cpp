@@ -32,7 +32,7 @@ namespace {
 
 constexpr glm::vec3 kDragSurfaceSize{8.0f, 0.02f, 8.0f};
 constexpr glm::vec4 kPadColor{1.0f, 1.0f, 1.0f, 0.35f};
-constexpr float kPadScale = 0.44f;  // a little wider than a ball
+constexpr float kPadScale = 0.4f;  // a little wider than a ball, with a gap to the next pad
 constexpr int kMergeUiSortingOrder = 20;
 
 int RegisterLayer(const char* name) {
@@ -77,6 +77,7 @@ engine::UIText* AddText(engine::SceneObject* o, std::string text, float size, gl
 
 engine::ParticleSystem* BuildMergeEffect(engine::Runtime& rt, engine::SceneObject* parent) {
   engine::SceneObject* o = rt.CreateObject("Merge Particles", parent);
+  o->SetActive(false);  // configured before it wakes: it must not play on its own
   auto* p = o->AddComponent<engine::ParticleSystem>();
   p->main.duration = 0.5f;
   p->main.looping = false;
@@ -92,6 +93,7 @@ engine::ParticleSystem* BuildMergeEffect(engine::Runtime& rt, engine::SceneObjec
   p->shape.radius = kBallRadius;
   p->sizeOverLifetime.enabled = true;
   p->sizeOverLifetime.endScale = 0;
+  o->SetActive(true);
   return p;
 }
 
