@@ -53,7 +53,9 @@ TEST(TowerLevels, FirstSixtyLevelsBuildAsTheirRecordsSay) {
         for (SlabHealth* s : slabs) open = open || !s->Owner().ActiveSelf() || !Unbreakable(s);
         EXPECT_TRUE(open) << row.Name() << " lets no ball through";
       }
-      if (r == 0 && slabs.size() > 1) EXPECT_FALSE(slabs.front()->Owner().ActiveSelf()) << "the first gap";
+      if (r == 0 && slabs.size() > 1) {
+        EXPECT_FALSE(slabs.front()->Owner().ActiveSelf()) << "the first gap";
+      }
     }
 
     // Hit points: the total split in creation order, capped at 50, each row's first half halved, golden
