@@ -6,6 +6,7 @@
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StorePaths.h"
 #include "save/GameData.h"
+#include "save/LogExcerpt.h"
 #include "scenes/preview/PreviewScene.h"
 
 #include <cstdio>
@@ -17,6 +18,12 @@ int main() {
   // The store outlives the runtime: tearing the scene down at quit disables its components, and what
   // they save on disable must still reach the file.
   engine::SqliteStore store(storePath);
+  if (store.GetAccess() == engine::SqliteStore::Access::LockedByAnotherCopy) {
+    // Two copies on one save would overwrite each other's progress: the one that came second stops.
+    LOG_ERROR("the game is already running on the save {} (lock {}); close that copy first", store.Path().string(),
+              store.LockPath().string());
+    return 2;
+  }
   GameData gameData(store);
 
   engine::Runtime runtime(engine::RuntimeOptions{.virtualClock = false});
@@ -25,7 +32,8 @@ int main() {
     std::fprintf(stderr, "merge_tower: cannot open the game window: %s\n", video.error.c_str());
     return 1;
   }
-  LOG_INFO("save store {}: level {}, gold {}", store.Path().string(), gameData.GetLevelNumber(), gameData.GetGold());
+  LOG_INFO("save store {}: level {}, gold {}{}", store.Path().string(), gameData.GetLevelNumber(),
+           LogExcerpt(gameData.GetGold()), store.IsPersistent() ? "" : " (progress is not being saved)");
 
   scenes::RegisterPreviewScene(runtime);
   runtime.Scenes().LoadScene(scenes::kPreviewSceneName);

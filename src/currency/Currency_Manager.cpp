@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/UIText.h"
 #include "save/GameData.h"
+#include "save/LogExcerpt.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ std::string Currency_Manager::LoadSavedGold() const {
   }
   const std::string saved = gameSetting->gameData->GetGold();
   if (!IsDigits(saved)) {
-    LOG_ERROR("stored gold \"{}\" is not an amount; the balance starts at 0", saved.substr(0, 120));
+    LOG_ERROR("stored gold {} is not an amount; the balance starts at 0", LogExcerpt(saved));
     return "0";
   }
   std::string gold = CurrencyData::RemoveUnnecessaryZero(saved);

@@ -27,21 +27,40 @@ std::optional<Record> LoadRecord(const engine::KeyValueStore* store, std::string
   return record;
 }
 
-void AtLeastOne(std::int32_t& field, const char* name) {
-  if (field >= 1) return;
-  LOG_WARN("saved level record has {} = {}; using 1", name, field);
-  field = 1;
+void AtLeast(std::int32_t& field, std::int32_t lowest, const char* name) {
+  if (field >= lowest) return;
+  LOG_WARN("saved level record has {} = {}; using {}", name, field, lowest);
+  field = lowest;
+}
+
+// One line for a saved layout that no merge table can hold, naming the first entry out of range.
+void CheckBallLayout(const Position_Struct& layout) {
+  const auto& levels = layout.Level;
+  if (levels.empty() || levels.size() > GameData::kMostTableSlots) {
+    LOG_WARN("saved ball layout has {} slots; the merge table fits it to its own", levels.size());
+    return;
+  }
+  for (std::size_t slot = 0; slot < levels.size(); ++slot) {
+    if (levels[slot] >= 0 && levels[slot] <= GameData::kHighestBallLevel) continue;
+    LOG_WARN("saved ball layout holds level {} in slot {} (levels run from 0, empty, to {}); the merge table "
+             "fits it",
+             levels[slot], slot, GameData::kHighestBallLevel);
+    return;
+  }
 }
 
 }  // namespace
 
 const engine::KeyValueStore* GameData::Reader(const char* operation) const {
-  if (store_ == nullptr) LOG_ERROR("GameData::{} without a store; using the default", operation);
+  if (store_ == nullptr && !missingStoreLogged_) {
+    missingStoreLogged_ = true;
+    LOG_ERROR("GameData::{} without a store: saved data reads as defaults and nothing is saved", operation);
+  }
   return store_;
 }
 
 engine::KeyValueStore* GameData::Writer(const char* operation) {
-  if (store_ == nullptr) LOG_ERROR("GameData::{} without a store; nothing saved", operation);
+  Reader(operation);
   return store_;
 }
 
@@ -54,8 +73,9 @@ bool GameData::GameVersionHasKey(std::int32_t veriosnnumber) const {
   return store != nullptr && store->HasKey(GamePrefKeys::GameVersionKey(veriosnnumber));
 }
 
-void GameData::SetGameVerionKey(std::int32_t veriosnnumber, std::int32_t value) {
-  if (auto* store = Writer("SetGameVerionKey")) store->SetInt(GamePrefKeys::GameVersionKey(veriosnnumber), value);
+bool GameData::SetGameVerionKey(std::int32_t veriosnnumber, std::int32_t value) {
+  auto* store = Writer("SetGameVerionKey");
+  return store != nullptr && store->SetInt(GamePrefKeys::GameVersionKey(veriosnnumber), value);
 }
 
 std::int32_t GameData::GetGameVersionKey(std::int32_t veriosnnumber) const {
@@ -63,8 +83,9 @@ std::int32_t GameData::GetGameVersionKey(std::int32_t veriosnnumber) const {
   return store != nullptr ? store->GetInt(GamePrefKeys::GameVersionKey(veriosnnumber), 0) : 0;
 }
 
-void GameData::SetGold(std::string_view currency) {
-  if (auto* store = Writer("SetGold")) store->SetString(GamePrefKeys::Gold, currency);
+bool GameData::SetGold(std::string_view currency) {
+  auto* store = Writer("SetGold");
+  return store != nullptr && store->SetString(GamePrefKeys::Gold, currency);
 }
 
 std::string GameData::GetGold() const {
@@ -72,13 +93,20 @@ std::string GameData::GetGold() const {
   return store != nullptr ? store->GetString(GamePrefKeys::Gold, "0") : "0";
 }
 
-void GameData::SetLevelNumber(std::int32_t value) {
-  if (auto* store = Writer("SetLevelNumber")) store->SetInt(GamePrefKeys::Level, value);
+bool GameData::SetLevelNumber(std::int32_t value) {
+  auto* store = Writer("SetLevelNumber");
+  return store != nullptr && store->SetInt(GamePrefKeys::Level, value);
 }
 
 std::int32_t GameData::GetLevelNumber() const {
   const auto* store = Reader("GetLevelNumber");
-  return store != nullptr ? store->GetInt(GamePrefKeys::Level, 1) : 1;
+  const std::int32_t number = store != nullptr ? store->GetInt(GamePrefKeys::Level, 1) : 1;
+  if (number >= 1) return number;
+  if (number != reportedLevelNumber_) {
+    LOG_WARN("saved level number is {}; playing level 1", number);
+    reportedLevelNumber_ = number;
+  }
+  return 1;
 }
 
 std::optional<Level> GameData::LoadLevel(const char* operation) const {
@@ -87,15 +115,19 @@ std::optional<Level> GameData::LoadLevel(const char* operation) const {
 
 bool GameData::HasKeyLevelData() const { return LoadLevel("HasKeyLevelData").has_value(); }
 
-void GameData::SetLevelData(const Level& level) {
-  if (auto* store = Writer("SetLevelData")) store->SetString(GamePrefKeys::LevelData, record_json::ToJson(level));
+bool GameData::SetLevelData(const Level& level) {
+  auto* store = Writer("SetLevelData");
+  return store != nullptr && store->SetString(GamePrefKeys::LevelData, record_json::ToJson(level));
 }
 
 Level GameData::GetLevelData() const {
   Level level = LoadLevel("GetLevelData").value_or(Level{});
-  AtLeastOne(level.HelixLength, "HelixLength");
-  AtLeastOne(level.SlabSize, "SlabSize");
-  AtLeastOne(level.GapSize, "GapSize");
+  AtLeast(level.HelixLength, 1, "HelixLength");
+  AtLeast(level.SlabSize, 1, "SlabSize");
+  AtLeast(level.GapSize, 1, "GapSize");
+  AtLeast(level.GapRepeatRate, 0, "GapRepeatRate");
+  AtLeast(level.SlabHealthCount, 0, "SlabHealthCount");
+  AtLeast(level.SlabHealthIncrementFactor, 0, "SlabHealthIncrementFactor");
   return level;
 }
 
@@ -106,25 +138,31 @@ std::optional<Position_Struct> GameData::LoadBallData(const char* operation) con
 
 bool GameData::HasKeyBallData() const { return LoadBallData("HasKeyBallData").has_value(); }
 
-void GameData::DeleteBallData() {
-  if (auto* store = Writer("DeleteBallData")) store->DeleteKey(GamePrefKeys::BallData);
+bool GameData::DeleteBallData() {
+  auto* store = Writer("DeleteBallData");
+  return store != nullptr && store->DeleteKey(GamePrefKeys::BallData);
 }
 
-void GameData::SetBallData(const Position_Struct& position_Structs) {
-  if (auto* store = Writer("SetBallData")) {
-    store->SetString(GamePrefKeys::BallData, record_json::ToJson(position_Structs));
-  }
+bool GameData::SetBallData(const Position_Struct& position_Structs) {
+  auto* store = Writer("SetBallData");
+  return store != nullptr && store->SetString(GamePrefKeys::BallData, record_json::ToJson(position_Structs));
 }
 
-Position_Struct GameData::GetBallData() const { return LoadBallData("GetBallData").value_or(Position_Struct{}); }
+Position_Struct GameData::GetBallData() const {
+  auto layout = LoadBallData("GetBallData");
+  if (!layout) return Position_Struct{};
+  CheckBallLayout(*layout);
+  return *layout;
+}
 
 bool GameData::HasKeyPrice() const {
   const auto* store = Reader("HasKeyPrice");
   return store != nullptr && store->HasKey(GamePrefKeys::Price);
 }
 
-void GameData::SetPrice(std::string_view price) {
-  if (auto* store = Writer("SetPrice")) store->SetString(GamePrefKeys::Price, price);
+bool GameData::SetPrice(std::string_view price) {
+  auto* store = Writer("SetPrice");
+  return store != nullptr && store->SetString(GamePrefKeys::Price, price);
 }
 
 std::string GameData::GetPrice() const {
@@ -132,8 +170,9 @@ std::string GameData::GetPrice() const {
   return store != nullptr ? store->GetString(GamePrefKeys::Price, "1") : "1";
 }
 
-void GameData::SetTutorial(std::int32_t value) {
-  if (auto* store = Writer("SetTutorial")) store->SetInt(GamePrefKeys::Tutorial, value);
+bool GameData::SetTutorial(std::int32_t value) {
+  auto* store = Writer("SetTutorial");
+  return store != nullptr && store->SetInt(GamePrefKeys::Tutorial, value);
 }
 
 std::int32_t GameData::GetTutorial() const {
@@ -147,8 +186,9 @@ std::optional<Setting_> GameData::LoadSetting(const char* operation) const {
 
 bool GameData::HasKeySetting() const { return LoadSetting("HasKeySetting").has_value(); }
 
-void GameData::SetSetting(const Setting_& setting) {
-  if (auto* store = Writer("SetSetting")) store->SetString(GamePrefKeys::Setting, record_json::ToJson(setting));
+bool GameData::SetSetting(const Setting_& setting) {
+  auto* store = Writer("SetSetting");
+  return store != nullptr && store->SetString(GamePrefKeys::Setting, record_json::ToJson(setting));
 }
 
 Setting_ GameData::GetSetting() const { return LoadSetting("GetSetting").value_or(Setting_{}); }

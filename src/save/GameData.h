@@ -3,7 +3,12 @@
 //
 // It keeps no state of its own; the store is the state. Records are kept as compact JSON text,
 // gold and the ball price as decimal amount texts. A stored record that cannot be read (not JSON,
-// wrong shape) is logged and then counts as absent, so callers fall back to their defaults.
+// wrong shape) is logged and then counts as absent, so callers fall back to their defaults; a stored
+// value that cannot be right (a level number below 1, a negative count) is logged and mended in the
+// copy handed out, never in the store. Stored texts reach the log only through LogExcerpt.
+//
+// Setters return whether the value reached the store's lasting storage; the store itself logs why
+// not, so callers that cannot do anything about it may ignore the result.
 #include "flow/Level.h"
 #include "flow/Setting_.h"
 #include "merge/Position_Struct.h"
@@ -22,41 +27,50 @@ class GameData {
   GameData() = default;
   explicit GameData(engine::KeyValueStore& store) : store_(&store) {}
 
-  // Without a store every getter gives its default and every setter is skipped (with an error log).
-  void SetStore(engine::KeyValueStore* store) { store_ = store; }
+  // Without a store every getter gives its default and every setter is skipped; the first such call
+  // logs one error (again after the next SetStore), the others are silent.
+  void SetStore(engine::KeyValueStore* store) {
+    store_ = store;
+    missingStoreLogged_ = false;
+  }
   engine::KeyValueStore* Store() const { return store_; }
 
   // Marks data version 1 on the first run; later calls change nothing.
   void Initialization();
   bool GameVersionHasKey(std::int32_t veriosnnumber) const;
-  void SetGameVerionKey(std::int32_t veriosnnumber, std::int32_t value);
+  bool SetGameVerionKey(std::int32_t veriosnnumber, std::int32_t value);
   std::int32_t GetGameVersionKey(std::int32_t veriosnnumber) const;  // 0 when missing
 
-  void SetGold(std::string_view currency);
+  bool SetGold(std::string_view currency);
   std::string GetGold() const;  // "0" when missing
 
-  void SetLevelNumber(std::int32_t value);
-  std::int32_t GetLevelNumber() const;  // 1 when missing
+  bool SetLevelNumber(std::int32_t value);
+  std::int32_t GetLevelNumber() const;  // 1 when missing; a stored number below 1 reads as 1
 
   bool HasKeyLevelData() const;
-  void SetLevelData(const Level& level);
+  bool SetLevelData(const Level& level);
   // HelixLength, SlabSize and GapSize below 1 come back as 1: the tower cannot be built from less.
+  // Negative counts (GapRepeatRate, SlabHealthCount, SlabHealthIncrementFactor) come back as 0.
   Level GetLevelData() const;
 
   bool HasKeyBallData() const;
-  void DeleteBallData();
-  void SetBallData(const Position_Struct& position_Structs);
+  bool DeleteBallData();
+  bool SetBallData(const Position_Struct& position_Structs);
+  // Handed out as stored: the merge table fits it to its slots. A layout that no table can hold (no
+  // entries, more than kMostTableSlots, a level below 0 or above kHighestBallLevel) is logged here.
   Position_Struct GetBallData() const;
+  static constexpr std::size_t kMostTableSlots = 64;
+  static constexpr std::int32_t kHighestBallLevel = 30;  // beyond, a ball's hit points pass 32 bits
 
   bool HasKeyPrice() const;
-  void SetPrice(std::string_view price);
+  bool SetPrice(std::string_view price);
   std::string GetPrice() const;  // "1" when missing
 
-  void SetTutorial(std::int32_t value);
+  bool SetTutorial(std::int32_t value);
   std::int32_t GetTutorial() const;  // 0 when missing
 
   bool HasKeySetting() const;
-  void SetSetting(const Setting_& setting);
+  bool SetSetting(const Setting_& setting);
   Setting_ GetSetting() const;
 
  private:
@@ -67,4 +81,7 @@ class GameData {
   std::optional<Setting_> LoadSetting(const char* operation) const;
 
   engine::KeyValueStore* store_ = nullptr;
+  // The last impossible level number logged, so that the many readers of the number log it once.
+  mutable std::int32_t reportedLevelNumber_ = 1;
+  mutable bool missingStoreLogged_ = false;
 };

@@ -1,5 +1,7 @@
 #include "save/RecordJson.h"
 
+#include "save/LogExcerpt.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -34,9 +36,7 @@ std::optional<Json> ParseObject(std::string_view text, std::string& error) {
     json = Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
     // The message quotes the token it stopped at, which can be as long as the whole text.
-    constexpr std::size_t kLimit = 160;
-    error = e.what();
-    if (error.size() > kLimit) error = error.substr(0, kLimit) + "...";
+    error = LogExcerpt(e.what(), 160);
     return std::nullopt;
   }
   if (!json.is_object()) {

@@ -1,16 +1,22 @@
 // The saved-data accessor: defaults, stored text forms, and unreadable records.
+#include "currency/Currency_Manager.h"
+#include "flow/GameSetting.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store_temp_dir.h"
 #include "save/GameData.h"
 #include "save/GamePrefKeys.h"
+#include "save/RecordJson.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -117,10 +123,13 @@ TEST_F(GameDataTest, RecordsAreStoredAsCompactJsonInFieldOrder) {
 TEST_F(GameDataTest, ExtremeValuesRoundTrip) {
   const Level level{kMax, kMax, kMin, kMax, kMin, -1, 0, kMax, kMin, kMax};
   data_.SetLevelData(level);
-  EXPECT_EQ(data_.GetLevelData(), level);
+  std::string error;
+  EXPECT_EQ(record_json::ParseLevel(store_.GetString("LevelData", ""), error), level);  // stored exactly
+  // Handed out with the negative counts mended; chance settings below 0 already mean "never".
+  EXPECT_EQ(data_.GetLevelData(), (Level{kMax, kMax, kMin, kMax, 0, -1, 0, kMax, 0, kMax}));
   const Position_Struct layout{{kMin, kMax, 0}};
   data_.SetBallData(layout);
-  EXPECT_EQ(data_.GetBallData(), layout);
+  EXPECT_EQ(data_.GetBallData(), layout);  // the merge table fits it
 }
 
 TEST_F(GameDataTest, MissingMembersReadAsZeroOrFalse) {
@@ -283,12 +292,125 @@ TEST(GameDataNoStoreTest, WithoutAStoreGettersGiveDefaultsAndSettersAreSkipped) 
   EXPECT_EQ(data.GetLevelNumber(), 1);
   EXPECT_EQ(data.GetPrice(), "1");
   EXPECT_FALSE(data.HasKeyLevelData());
-  EXPECT_GE(engine::log::CountAtLeast(spdlog::level::err), 1u);
+  EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 1u);  // one line for the run, not one per call
 
   engine::MemoryStore store;
   data.SetStore(&store);
   data.SetGold("5");
   EXPECT_EQ(data.GetGold(), "5");
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t Warnings() { return engine::log::CountAtLeast(spdlog::level::warn); }
+
+TEST_F(GameDataTest, ImpossibleLevelNumbersReadAsOneAndAreLoggedOnce) {
+  for (const std::int32_t stored : {0, -5, kMin}) {
+    SCOPED_TRACE(stored);
+    store_.SetInt("Level", stored);
+    engine::log::Clear();
+    EXPECT_EQ(data_.GetLevelNumber(), 1);
+    EXPECT_EQ(data_.GetLevelNumber(), 1);  // the HUD, the table, the builder... all read it
+    EXPECT_EQ(Warnings(), 1u);
+    EXPECT_EQ(store_.GetInt("Level", 9), stored);  // the store is left as it is
+  }
+  store_.SetInt("Level", 7);
+  engine::log::Clear();
+  EXPECT_EQ(data_.GetLevelNumber(), 7);
+  EXPECT_EQ(Warnings(), 0u);
+}
+
+TEST_F(GameDataTest, NegativeCountsInTheLevelRecordReadAsZero) {
+  store_.SetString("LevelData",
+                   R"({"HelixLength":20,"SlabSize":4,"Gaps":-7,"GapSize":6,"GapRepeatRate":-1,"NeutralSlab":-2,)"
+                   R"("DamageSlab":5,"GoldenSlab":10,"SlabHealthCount":-100,"SlabHealthIncrementFactor":-45})");
+  EXPECT_EQ(data_.GetLevelData(), (Level{20, 4, -7, 6, 0, -2, 5, 10, 0, 0}));
+  EXPECT_EQ(Warnings(), 3u);  // one per mended count; chance settings below 0 already mean "never"
+  EXPECT_EQ(Errors(), 0u);
+}
+
+struct LayoutCase {
+  const char* name;
+  std::vector<std::int32_t> levels;
+  bool logged;
+};
+
+// Layouts come back as stored (the merge table fits them to its slots); those no table can hold say so.
+TEST_F(GameDataTest, ImpossibleBallLayoutsAreLogged) {
+  const LayoutCase cases[] = {
+      {"usual", {2, 0, 1, 0, 0, 0}, false},
+      {"highest level", {GameData::kHighestBallLevel, 0}, false},
+      {"no slots", {}, true},
+      {"too many slots", std::vector<std::int32_t>(GameData::kMostTableSlots + 1, 1), true},
+      {"negative level", {1, -1, 0}, true},
+      {"level too high", {0, GameData::kHighestBallLevel + 1}, true},
+      {"every entry wrong", {kMin, kMax, -3}, true},
+  };
+  for (const auto& layout : cases) {
+    SCOPED_TRACE(layout.name);
+    data_.SetBallData(Position_Struct{layout.levels});
+    engine::log::Clear();
+    EXPECT_EQ(data_.GetBallData().Level, layout.levels);
+    EXPECT_EQ(Warnings(), layout.logged ? 1u : 0u);
+    EXPECT_EQ(Errors(), 0u);
+  }
+}
+
+TEST_F(GameDataTest, SettersSayWhetherTheValueWasStored) {
+  EXPECT_TRUE(data_.SetGold("5"));
+  EXPECT_TRUE(data_.SetLevelData(Level{}));
+  EXPECT_TRUE(data_.DeleteBallData());
+  store_.SetFailWrites(true);
+  EXPECT_FALSE(data_.SetGold("6"));
+  EXPECT_FALSE(data_.SetLevelNumber(2));
+  EXPECT_FALSE(data_.SetTutorial(1));
+  EXPECT_FALSE(data_.SetPrice("10"));
+  EXPECT_FALSE(data_.SetSetting(Setting_{}));
+  EXPECT_FALSE(data_.SetBallData(Position_Struct{{1}}));
+  EXPECT_FALSE(data_.SetGameVerionKey(1, 1));
+  EXPECT_FALSE(data_.DeleteBallData());
+  EXPECT_FALSE(GameData().SetGold("1"));  // no store at all
+}
+
+// Whatever a hand-edited save holds, it reaches the log as short single lines.
+TEST_F(GameDataTest, StoredTextsReachTheLogAsShortSingleLines) {
+  const std::string mebibyte(1 << 20, '7');
+  const std::pair<const char*, std::string> stored[] = {
+      {"Gold", "12\n" + mebibyte},
+      {"Gold", mebibyte + "\r\nx"},
+      {"LevelData", "{\"HelixLength\":tru\ne" + mebibyte},
+      {"LevelData", "{\"HelixLength\":\"" + mebibyte + "\n\"}"},
+      {"BallData", "[\n" + mebibyte},
+      {"Setting", "{\"Sound\":\"\n" + mebibyte + "\"}"},
+  };
+  GameSetting setting;
+  setting.gameData = &data_;
+  for (const auto& [key, text] : stored) {
+    SCOPED_TRACE(key);
+    engine::MemoryStore store;
+    data_.SetStore(&store);
+    store.SetString(key, text);
+    engine::log::Clear();
+    {
+      engine::Runtime rt;
+      engine::SceneObject* counter = rt.CreateObject("GoldCounter");
+      counter->SetActive(false);
+      counter->AddComponent<Currency_Manager>()->gameSetting = &setting;
+      counter->SetActive(true);
+    }
+    (void)data_.GetLevelData();
+    (void)data_.GetBallData();
+    (void)data_.GetSetting();
+    const auto entries = engine::log::Recent();
+    EXPECT_GE(engine::log::CountAtLeast(spdlog::level::err), 1u);
+    for (const auto& entry : entries) {
+      EXPECT_LT(entry.text.size(), 800u);
+      EXPECT_EQ(entry.text.find_first_of("\r\n"), std::string::npos) << entry.text;
+    }
+  }
+  data_.SetStore(&store_);
 }
 
 }  // namespace

@@ -21,29 +21,6 @@ namespace {
 using engine::SqliteStore;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// Files in `dir` whose name starts with "save.db.broken-".
-std::vector<fs::path> MovedAside(const fs::path& dir) {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const auto name = entry.path().filename().string();
-    if (name.rfind("save.db.broken-", 0) == 0 && name.find("-wal") == std::string::npos &&
-        name.find("-shm") == std::string::npos) {
-      found.push_back(entry.path());
-    }
-  }
-  return found;
-}
-
 class SqliteStoreTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::log::Clear(); }
@@ -154,30 +131,41 @@ TEST_F(SqliteStoreTest, UnusableLocationKeepsTheRunPlayableInMemory) {
   WriteFile(dir_ / "a-file", "not a folder");
   SqliteStore store(dir_ / "a-file" / "save.db");
   EXPECT_FALSE(store.IsPersistent());
+  EXPECT_EQ(store.GetAccess(), SqliteStore::Access::MemoryOnly);
   EXPECT_GE(engine::log::CountAtLeast(spdlog::level::err), 1u);
-  EXPECT_TRUE(store.SetInt("Level", 2));
+  EXPECT_FALSE(store.SetInt("Level", 2));  // not saved, but kept for this run
   EXPECT_EQ(store.GetInt("Level", 1), 2);
   EXPECT_EQ(ReadFile(dir_ / "a-file"), "not a folder");
 }
 
+// Writes blocked by someone else's write transaction fail, once in the log; the game plays on with
+// the values it set, and the next write after the blocker leaves saves them all.
 TEST_F(SqliteStoreTest, WriteBlockedByAnotherWriterFailsCleanly) {
-  SqliteStore store(path_, std::chrono::milliseconds(50));
-  ASSERT_TRUE(store.SetInt("Level", 4));
+  {
+    SqliteStore store(path_, std::chrono::milliseconds(50));
+    ASSERT_TRUE(store.SetInt("Level", 4));
 
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  engine::log::Clear();
-  EXPECT_FALSE(store.SetInt("Level", 5));
-  EXPECT_FALSE(store.SetString("Gold", "1"));
-  EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 2u);
-  EXPECT_EQ(store.GetInt("Level", 1), 4);  // readers are not blocked in WAL mode
-  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(other);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::log::Clear();
+    EXPECT_FALSE(store.SetInt("Level", 5));
+    EXPECT_FALSE(store.SetString("Gold", "1"));
+    EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 1u);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("Level", 1), 5);
+    EXPECT_EQ(store.GetString("Gold", "0"), "1");
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
 
-  EXPECT_TRUE(store.SetInt("Level", 5));
-  EXPECT_EQ(store.GetInt("Level", 1), 5);
-  EXPECT_TRUE(store.MovedAsidePath().empty());
+    EXPECT_TRUE(store.SetInt("Tutorial", 1));
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_TRUE(store.MovedAsidePath().empty());
+  }
+  SqliteStore reopened(path_);
+  EXPECT_EQ(reopened.GetInt("Level", 1), 5);
+  EXPECT_EQ(reopened.GetString("Gold", "0"), "1");
+  EXPECT_EQ(reopened.GetInt("Tutorial", 0), 1);
 }
 
 TEST_F(SqliteStoreTest, OutOfRangeIntegerReadsAsTheDefault) {

@@ -23,6 +23,7 @@ std::size_t CountAtLeast(spdlog::level::level_enum level);
 void Clear();
 
 // Adds a file sink (one line per entry) next to the console; used by the game for its data folder.
+// Warnings and errors are written at once, other lines within a second, and all at exit.
 void AddFileSink(const std::string& path);
 
 }  // namespace engine::log

@@ -15,7 +15,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -78,6 +80,9 @@ class Runtime {
   ScreenInfo& Screen() { return screen_; }
   Random& SharedRandom() { return random_; }
 
+  // True the first time `key` is given to this runtime: for "said once" log lines about something missing.
+  bool FirstNotice(std::string_view key) { return notices_.emplace(key).second; }
+
   // --- servers ---
   template <class Interface>
   Interface& AddServer(std::unique_ptr<Interface> server) {
@@ -133,6 +138,7 @@ class Runtime {
   InputState input_;
   ScreenInfo screen_;
   bool quitRequested_ = false;
+  std::unordered_set<std::string> notices_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> frameList_;  // components with per-frame hooks

@@ -80,13 +80,21 @@ struct UiDraw {
   glm::vec2 corners[4]{};
   TexturePtr texture;
   glm::vec4 uvRect{0, 0, 1, 1};
-  // Text: laid out inside rect (x, y, width, height; axis-aligned) at fontSize pixels.
+  // Text: laid out inside rect (x, y, width, height; axis-aligned) at fontSize pixels, then placed through
+  // textToScreen: identity for an upright label, its element's turn, skew or mirror otherwise.
   glm::vec4 rect{0};
+  glm::mat4 textToScreen{1};
   std::string text;
   int fontSize = 14;
   bool wrap = false;
   TextAlignX alignX = TextAlignX::Center;
   TextAlignY alignY = TextAlignY::Middle;
+  // A rim outlineWidth * fontSize thick round the glyphs (0: none) and, under it, the rim again moved by
+  // shadowOffset (rect units) as a shadow; a colour with alpha 0 leaves that part out.
+  float outlineWidth = 0;
+  glm::vec4 outlineColor{0};
+  glm::vec4 shadowColor{0};
+  glm::vec2 shadowOffset{0};
 };
 
 // The 3D things below a camera-space canvas (a coin flying to the gold counter), drawn by the canvas's

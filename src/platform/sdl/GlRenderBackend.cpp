@@ -302,20 +302,40 @@ struct GlRenderBackend::Impl {
     uiBatches.back().count += 6;
   }
 
+  // A label as up to three quads of its picture: shadow and outline (the rim layer), then the glyphs.
+  // They are laid out upright in the draw's rect and turned into place by textToScreen.
   void AddText(const render::UiDraw& d) {
     const int wrapWidth = d.wrap ? std::max(1, int(std::lround(std::max(d.rect.z, 1.0f)))) : 0;
-    TexturePtr picture = text.Rasterize(d.text, d.fontSize, wrapWidth, d.alignX);
+    const TextPicture picture = text.Rasterize(d.text, d.fontSize, wrapWidth, d.alignX, d.outlineWidth);
     if (!picture) return;
-    const float w = float(picture->width), h = float(picture->height);
-    float x = d.rect.x, y = d.rect.y;
-    if (d.alignX == render::TextAlignX::Center) x += (d.rect.z - w) * 0.5f;
-    if (d.alignX == render::TextAlignX::Right) x += d.rect.z - w;
-    if (d.alignY == render::TextAlignY::Top) y += d.rect.w - h;
-    if (d.alignY == render::TextAlignY::Middle) y += (d.rect.w - h) * 0.5f;
-    x = std::round(x);  // whole pixels keep the glyphs sharp
-    y = std::round(y);
-    const glm::vec2 corners[4] = {{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}};
-    AddUiQuad(corners, {0, 0, 1, 1}, d.color, cache.Texture(picture));
+    const TextImage& image = *picture.image;
+    const float s = picture.scale, pad = float(image.padding) * s;
+    const float w = float(image.width) * s, h = float(image.height) * s;
+    // Align the text block (the picture without its rim margin) inside the rect.
+    float x = d.rect.x - pad, y = d.rect.y - pad;
+    const float innerW = w - 2 * pad, innerH = h - 2 * pad;
+    if (d.alignX == render::TextAlignX::Center) x += (d.rect.z - innerW) * 0.5f;
+    if (d.alignX == render::TextAlignX::Right) x += d.rect.z - innerW;
+    if (d.alignY == render::TextAlignY::Top) y += d.rect.w - innerH;
+    if (d.alignY == render::TextAlignY::Middle) y += (d.rect.w - innerH) * 0.5f;
+    const bool upright = d.textToScreen == glm::mat4(1);
+    if (upright) {  // whole pixels keep the glyphs sharp
+      x = std::round(x);
+      y = std::round(y);
+    }
+    const GLuint texture = cache.Texture(image.texture);
+    auto quad = [&](glm::vec2 offset, const glm::vec4& uv, const glm::vec4& color) {
+      const glm::vec2 at(x + offset.x, y + offset.y);
+      glm::vec2 corners[4] = {at, {at.x, at.y + h}, {at.x + w, at.y + h}, {at.x + w, at.y}};
+      if (!upright)
+        for (glm::vec2& c : corners) c = glm::vec2(d.textToScreen * glm::vec4(c, 0, 1));
+      AddUiQuad(corners, uv, color, texture);
+    };
+    if (image.padding > 0) {
+      if (d.shadowColor.w > 0) quad(d.shadowOffset, image.outlineUv, d.shadowColor);
+      if (d.outlineColor.w > 0) quad({0, 0}, image.outlineUv, d.outlineColor);
+    }
+    quad({0, 0}, image.glyphUv, d.color);
   }
 
   // UI draws [begin, end) of the frame, in order, over everything drawn so far.

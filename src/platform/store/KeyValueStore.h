@@ -2,8 +2,9 @@
 // A per-install key-value store: texts and signed 32-bit integers under text keys.
 //
 // A key holds one value. Setting it with the other kind replaces the old value; reading it as the
-// wrong kind yields the caller's default (and a warning in the log). Writes report success as a bool
-// and never throw: a store that cannot write logs why and the game carries on.
+// wrong kind yields the caller's default (and a warning in the log). Writes never throw and report as a
+// bool whether the change reached the store's lasting storage; a store that cannot save still keeps
+// the change for this run where it can (reads show it), logs why, and the game carries on.
 #include <cstdint>
 #include <string>
 #include <string_view>

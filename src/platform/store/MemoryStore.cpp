@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 
+#include <utility>
+
 namespace engine {
 
 bool MemoryStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -10,7 +12,11 @@ std::int32_t MemoryStore::GetInt(std::string_view key, std::int32_t fallback) co
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   if (const auto* value = std::get_if<std::int32_t>(&it->second)) return *value;
-  LOG_WARN("store key \"{}\" holds text, not an integer; using {}", key, fallback);
+  if (const auto* odd = std::get_if<Unusable>(&it->second)) {
+    LOG_WARN("store key \"{}\" {}, not an integer; using {}", key, odd->description, fallback);
+  } else {
+    LOG_WARN("store key \"{}\" holds text, not an integer; using {}", key, fallback);
+  }
   return fallback;
 }
 
@@ -18,7 +24,11 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view fallba
   auto it = values_.find(key);
   if (it == values_.end()) return std::string(fallback);
   if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
-  LOG_WARN("store key \"{}\" holds an integer, not text; using \"{}\"", key, fallback);
+  if (const auto* odd = std::get_if<Unusable>(&it->second)) {
+    LOG_WARN("store key \"{}\" {}, not text; using \"{}\"", key, odd->description, fallback);
+  } else {
+    LOG_WARN("store key \"{}\" holds an integer, not text; using \"{}\"", key, fallback);
+  }
   return std::string(fallback);
 }
 
@@ -38,6 +48,10 @@ bool MemoryStore::SetString(std::string_view key, std::string_view value) {
   if (RefuseWrite(key)) return false;
   values_.insert_or_assign(std::string(key), Value(std::string(value)));
   return true;
+}
+
+void MemoryStore::SetUnusable(std::string_view key, std::string description) {
+  values_.insert_or_assign(std::string(key), Value(Unusable{std::move(description)}));
 }
 
 bool MemoryStore::DeleteKey(std::string_view key) {

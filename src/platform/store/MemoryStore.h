@@ -1,5 +1,6 @@
 #pragma once
-// A key-value store that lives in memory only: for unit tests and tools.
+// A key-value store that lives in memory only: for unit tests and tools, and the copy of the save that
+// the SQLite store plays on.
 #include "platform/store/KeyValueStore.h"
 
 #include <functional>
@@ -18,12 +19,20 @@ class MemoryStore final : public KeyValueStore {
   bool SetString(std::string_view key, std::string_view value) override;
   bool DeleteKey(std::string_view key) override;
 
+  // Keeps a value that exists but is neither a 32-bit integer nor text (a real number, a blob, an
+  // integer beyond 32 bits found in a file): the key is present, and reading it gives the caller's
+  // default with a warning that quotes `description`.
+  void SetUnusable(std::string_view key, std::string description);
+
   // Makes every following write fail (logged, reported false), as a full disk would; for tests.
   void SetFailWrites(bool fail) { failWrites_ = fail; }
   std::size_t Size() const { return values_.size(); }
 
  private:
-  using Value = std::variant<std::int32_t, std::string>;
+  struct Unusable {
+    std::string description;
+  };
+  using Value = std::variant<std::int32_t, std::string, Unusable>;
   bool RefuseWrite(std::string_view key) const;
 
   std::map<std::string, Value, std::less<>> values_;

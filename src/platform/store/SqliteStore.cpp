@@ -1,49 +1,27 @@
 #include "platform/store/SqliteStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/store/RunLock.h"
+#include "platform/store/SqliteFile.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace engine {
 namespace {
 
-// `value` has no declared type on purpose: SQLite then keeps exactly what was bound, so the text
-// "10" stays text and a 96-digit amount is never turned into a number.
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
-constexpr const char* kSelectHas = "SELECT 1 FROM kv WHERE key = ?1";
-constexpr const char* kSelectValue = "SELECT value FROM kv WHERE key = ?1";
-constexpr const char* kUpsert =
-    "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
+using sqlite_file::Connection;
+using sqlite_file::Outcome;
+using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-
-// Resets a statement when the call that used it ends, so no read transaction stays open.
-class StatementUse {
- public:
-  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
-  ~StatementUse() {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-  }
-  StatementUse(const StatementUse&) = delete;
-  StatementUse& operator=(const StatementUse&) = delete;
-
- private:
-  sqlite3_stmt* statement_;
-};
-
-int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  // An empty view may carry a null pointer, which SQLite would bind as NULL instead of "".
-  const char* data = text.data() != nullptr ? text.data() : "";
-  return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
+constexpr auto kRetryPause = std::chrono::milliseconds(10);
 
 bool PathExists(const std::filesystem::path& path) {
   std::error_code ec;
@@ -97,230 +75,210 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
   return target;
 }
 
-}  // namespace
+std::chrono::milliseconds Remaining(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return std::max(left, std::chrono::milliseconds(1));
+}
 
-struct SqliteStore::Connection {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* has = nullptr;
-  sqlite3_stmt* get = nullptr;
-  sqlite3_stmt* put = nullptr;
-  sqlite3_stmt* remove = nullptr;
+// Waits a moment before another try; false once the deadline has passed.
+bool PauseBeforeRetry(Clock::time_point deadline) {
+  if (Clock::now() >= deadline) return false;
+  std::this_thread::sleep_for(std::min<Clock::duration>(kRetryPause, deadline - Clock::now()));
+  return true;
+}
 
-  Connection() = default;
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
-  ~Connection() {
-    for (sqlite3_stmt* statement : {has, get, put, remove}) sqlite3_finalize(statement);
-    sqlite3_close(db);
-  }
-
-  std::string Error() const { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
-
-  // Runs one statement to its end; `firstText` receives the first column of the first row.
-  int Run(const char* sql, std::string* firstText = nullptr) {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    bool first = true;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-      if (first && firstText != nullptr) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        *firstText = text != nullptr ? text : "";
+// Copies every row of `file` into `values`; returns the SQLite result of the read.
+int LoadInto(Connection& file, MemoryStore& values) {
+  return file.ReadAll([&](std::string key, sqlite_file::Cell cell) {
+    if (const auto* number = std::get_if<std::int64_t>(&cell)) {
+      if (*number < std::numeric_limits<std::int32_t>::min() || *number > std::numeric_limits<std::int32_t>::max()) {
+        values.SetUnusable(key, "holds " + std::to_string(*number) + ", outside 32 bits");
+      } else {
+        values.SetInt(key, static_cast<std::int32_t>(*number));
       }
-      first = false;
+    } else if (auto* text = std::get_if<std::string>(&cell)) {
+      values.SetString(key, *text);
+    } else {
+      values.SetUnusable(key, std::get<sqlite_file::Other>(cell).description);
     }
-    sqlite3_finalize(statement);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-  }
-};
+  });
+}
+
+const char* AccessText(SqliteStore::Access access) {
+  return access == SqliteStore::Access::ReadOnly ? "cannot be written" : "cannot be read or written";
+}
+
+}  // namespace
 
 SqliteStore::SqliteStore(std::filesystem::path path, std::chrono::milliseconds busyTimeout)
     : path_(std::move(path)), busyTimeout_(busyTimeout) {
   std::error_code ec;
   if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+  const auto deadline = Clock::now() + busyTimeout_;
+
+  lock_ = std::make_unique<RunLock>(LockPath());
+  if (lock_->GetState() == RunLock::State::NotPossible) {
+    LOG_WARN("cannot lock save store {} ({}): nothing keeps a second running copy off it", path_.string(),
+             lock_->Why());
+  }
 
   std::string why;
-  OpenOutcome outcome = TryOpen(path_.string(), why);
-  if (outcome == OpenOutcome::FileBroken && PathExists(path_)) {
-    auto aside = MoveAside(path_);
-    if (!aside.empty()) {
-      LOG_ERROR("save store {} is unusable ({}); kept it as {} and started a fresh store", path_.string(), why,
-                aside.string());
-      movedAside_ = std::move(aside);
-      outcome = TryOpen(path_.string(), why);
+  bool notADatabase = false;
+  if (lock_->GetState() == RunLock::State::HeldElsewhere) {
+    access_ = Access::LockedByAnotherCopy;
+  } else {
+    const Outcome outcome = OpenForWriting(deadline, why);
+    if (outcome == Outcome::Ok) {
+      if (LoadInto(*db_, values_) == SQLITE_OK) {
+        access_ = Access::Saving;
+        return;
+      }
+      why = db_->Error();
+      db_.reset();
+      values_ = MemoryStore{};
     }
-  }
-  if (outcome == OpenOutcome::Ok) {
-    persistent_ = true;
-    return;
+    notADatabase = outcome == Outcome::NotADatabase;  // and it could not be moved aside
+    access_ = Access::ReadOnly;
   }
 
-  LOG_ERROR("cannot open save store {} ({}); progress made in this run will not be kept", path_.string(), why);
-  if (TryOpen(":memory:", why) != OpenOutcome::Ok) {
-    LOG_ERROR("cannot open an in-memory store either ({}); nothing will be saved", why);
+  std::string readWhy;
+  const bool loaded = !notADatabase && LoadReadOnly(deadline, readWhy);
+  if (!loaded && access_ == Access::ReadOnly) access_ = Access::MemoryOnly;
+  // The program decides what a second copy does, and says it.
+  if (access_ == Access::LockedByAnotherCopy) return;
+  if (loaded) {
+    LOG_ERROR("save store {} {} ({}); playing on with the {} values read from it; progress is not being saved",
+              path_.string(), AccessText(access_), why, values_.Size());
+  } else {
+    LOG_ERROR("save store {} {} ({}{}{}); playing on an empty store; progress is not being saved", path_.string(),
+              AccessText(access_), why, readWhy.empty() ? "" : "; reading: ", readWhy);
   }
 }
 
-SqliteStore::~SqliteStore() = default;
-
-SqliteStore::OpenOutcome SqliteStore::TryOpen(const std::string& name, std::string& why) {
-  // Busy, locked, I/O and memory errors say nothing against the file itself: never move it for them.
-  auto classify = [&](int rc, const Connection& connection) {
-    why = connection.Error();
-    switch (rc & 0xff) {
-      case SQLITE_BUSY:
-      case SQLITE_LOCKED:
-      case SQLITE_NOMEM:
-      case SQLITE_IOERR:
-      case SQLITE_FULL:
-      case SQLITE_INTERRUPT:
-        return OpenOutcome::Unavailable;
-      default:
-        return OpenOutcome::FileBroken;
-    }
-  };
-
-  auto connection = std::make_unique<Connection>();
-  int rc = sqlite3_open_v2(name.c_str(), &connection->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return classify(rc, *connection);
-  sqlite3_extended_result_codes(connection->db, 1);
-  // Until the file has passed every check, closing must not fold its WAL into it or delete the WAL:
-  // a broken file is kept exactly as it was found.
-  sqlite3_db_config(connection->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (sqlite3_db_readonly(connection->db, "main") == 1) {
-    why = "the file is read-only";
-    return OpenOutcome::FileBroken;
+SqliteStore::~SqliteStore() {
+  if (!db_ || pending_.empty()) return;
+  const std::size_t count = pending_.size();
+  std::string why;
+  if (WritePending(why) != SQLITE_OK) {
+    LOG_ERROR("save store {}: {} changed values could not be saved before closing ({})", path_.string(), count, why);
   }
-  sqlite3_busy_timeout(connection->db, static_cast<int>(busyTimeout_.count()));
-
-  std::string mode;
-  if ((rc = connection->Run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return classify(rc, *connection);
-  if (mode != "wal" && mode != "memory") {
-    LOG_WARN("save store {} runs in journal mode {} instead of WAL", name, mode);
-  }
-  if ((rc = connection->Run("PRAGMA synchronous=FULL")) != SQLITE_OK) return classify(rc, *connection);
-
-  std::string check;
-  if ((rc = connection->Run("PRAGMA quick_check(1)", &check)) != SQLITE_OK) return classify(rc, *connection);
-  if (check != "ok") {
-    for (char& c : check) c = (c == '\n' || c == '\r') ? ' ' : c;
-    why = "integrity check: " + check;
-    return OpenOutcome::FileBroken;
-  }
-
-  if ((rc = connection->Run(kCreateTable)) != SQLITE_OK) return classify(rc, *connection);
-  // A table of the same name but another shape fails here.
-  const std::pair<const char*, sqlite3_stmt**> statements[] = {
-      {kSelectHas, &connection->has},
-      {kSelectValue, &connection->get},
-      {kUpsert, &connection->put},
-      {kDelete, &connection->remove},
-  };
-  for (const auto& [sql, slot] : statements) {
-    if ((rc = sqlite3_prepare_v3(connection->db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr)) != SQLITE_OK) {
-      return classify(rc, *connection);
-    }
-  }
-  sqlite3_db_config(connection->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  db_ = std::move(connection);
-  return OpenOutcome::Ok;
 }
 
-bool SqliteStore::HasKey(std::string_view key) const {
-  if (!db_) return false;
-  StatementUse use(db_->has);
-  if (BindText(db_->has, 1, key) != SQLITE_OK) return false;
-  int rc = sqlite3_step(db_->has);
-  if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) LOG_ERROR("save store read of key \"{}\" failed: {}", key, db_->Error());
-  return false;
+std::filesystem::path SqliteStore::LockPath() const { return WithSuffix(path_, ".lock"); }
+
+sqlite_file::Outcome SqliteStore::OpenForWriting(Clock::time_point deadline, std::string& why) {
+  bool movedAside = false;
+  for (;;) {
+    // Opening can meet another process half-way through its own opening (changing the journal mode,
+    // recovering a journal): SQLite then answers busy at once, whatever the busy timeout says.
+    const Outcome outcome = Connection::OpenForWriting(path_, Remaining(deadline), db_, why);
+    if (outcome == Outcome::Busy && PauseBeforeRetry(deadline)) continue;
+    if (outcome == Outcome::NotADatabase && !movedAside && PathExists(path_)) {
+      auto aside = MoveAside(path_);
+      if (!aside.empty()) {
+        LOG_ERROR("save store {} is unusable ({}); kept it as {} and started a fresh store", path_.string(), why,
+                  aside.string());
+        movedAside_ = std::move(aside);
+        movedAside = true;
+        continue;
+      }
+    }
+    return outcome;
+  }
 }
+
+bool SqliteStore::LoadReadOnly(Clock::time_point deadline, std::string& why) {
+  if (!PathExists(path_)) {
+    why = "no file";
+    return false;
+  }
+  for (;;) {
+    std::unique_ptr<Connection> reader;
+    Outcome outcome = Connection::OpenForReading(path_, Remaining(deadline), reader, why);
+    if (outcome == Outcome::Ok) {
+      const int rc = LoadInto(*reader, values_);
+      if (rc == SQLITE_OK) return true;
+      why = reader->Error();
+      outcome = sqlite_file::Classify(rc);
+      if (outcome != Outcome::Busy) {
+        LOG_WARN("save store {}: only {} values could be read ({})", path_.string(), values_.Size(), why);
+        return true;
+      }
+      values_ = MemoryStore{};
+    }
+    if (outcome == Outcome::Busy && PauseBeforeRetry(deadline)) continue;
+    return false;
+  }
+}
+
+bool SqliteStore::HasKey(std::string_view key) const { return values_.HasKey(key); }
 
 std::int32_t SqliteStore::GetInt(std::string_view key, std::int32_t fallback) const {
-  if (!db_) return fallback;
-  StatementUse use(db_->get);
-  if (BindText(db_->get, 1, key) != SQLITE_OK) return fallback;
-  int rc = sqlite3_step(db_->get);
-  if (rc == SQLITE_DONE) return fallback;
-  if (rc != SQLITE_ROW) {
-    LOG_ERROR("save store read of key \"{}\" failed: {}", key, db_->Error());
-    return fallback;
-  }
-  if (sqlite3_column_type(db_->get, 0) != SQLITE_INTEGER) {
-    LOG_WARN("store key \"{}\" does not hold an integer; using {}", key, fallback);
-    return fallback;
-  }
-  const sqlite3_int64 value = sqlite3_column_int64(db_->get, 0);
-  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
-    LOG_WARN("store key \"{}\" holds {}, outside 32 bits; using {}", key, value, fallback);
-    return fallback;
-  }
-  return static_cast<std::int32_t>(value);
+  return values_.GetInt(key, fallback);
 }
 
 std::string SqliteStore::GetString(std::string_view key, std::string_view fallback) const {
-  if (!db_) return std::string(fallback);
-  StatementUse use(db_->get);
-  if (BindText(db_->get, 1, key) != SQLITE_OK) return std::string(fallback);
-  int rc = sqlite3_step(db_->get);
-  if (rc == SQLITE_DONE) return std::string(fallback);
-  if (rc != SQLITE_ROW) {
-    LOG_ERROR("save store read of key \"{}\" failed: {}", key, db_->Error());
-    return std::string(fallback);
-  }
-  if (sqlite3_column_type(db_->get, 0) != SQLITE_TEXT) {
-    LOG_WARN("store key \"{}\" does not hold text; using \"{}\"", key, fallback);
-    return std::string(fallback);
-  }
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(db_->get, 0));
-  const int size = sqlite3_column_bytes(db_->get, 0);
-  return text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+  return values_.GetString(key, fallback);
 }
 
-bool SqliteStore::Write(sqlite3_stmt* statement, std::string_view key, const char* what) {
-  const int rc = sqlite3_step(statement);
-  if (rc == SQLITE_DONE) return true;
-  LOG_ERROR("save store {} of key \"{}\" failed: {}", what, key, db_->Error());
+bool SqliteStore::SetInt(std::string_view key, std::int32_t value) { return Save(key, Value(value)); }
+
+bool SqliteStore::SetString(std::string_view key, std::string_view value) {
+  return Save(key, Value(std::string(value)));
+}
+
+bool SqliteStore::DeleteKey(std::string_view key) { return Save(key, std::nullopt); }
+
+bool SqliteStore::Save(std::string_view key, Change change) {
+  if (!change) {
+    values_.DeleteKey(key);
+  } else if (const auto* number = std::get_if<std::int32_t>(&*change)) {
+    values_.SetInt(key, *number);
+  } else {
+    values_.SetString(key, std::get<std::string>(*change));
+  }
+  // Not saving was said once on opening; the game plays on with the value in memory.
+  if (access_ != Access::Saving) return false;
+
+  pending_.insert_or_assign(std::string(key), std::move(change));
+  const bool recovering = !reportedFailures_.empty();
+  std::string why;
+  const int rc = WritePending(why);
+  if (rc == SQLITE_OK) {
+    if (recovering) LOG_INFO("save store {} saves again; every held-back change is saved", path_.string());
+    reportedFailures_.clear();
+    return true;
+  }
+  if (reportedFailures_.insert(rc & 0xff).second) {
+    LOG_ERROR("save store {}: saving key \"{}\" failed ({}); changes are kept for this run and retried with the "
+              "next save; progress is not being saved until then",
+              path_.string(), key, why);
+  }
   return false;
 }
 
-bool SqliteStore::SetInt(std::string_view key, std::int32_t value) {
-  if (!db_) {
-    LOG_ERROR("save store write of key \"{}\" failed: no store is open", key);
-    return false;
+int SqliteStore::WritePending(std::string& why) {
+  // A single change is its own transaction; held-back changes go in with it, all or nothing.
+  const bool single = pending_.size() == 1;
+  int rc = single ? SQLITE_OK : db_->Exec("BEGIN IMMEDIATE");
+  for (const auto& [key, change] : pending_) {
+    if (rc != SQLITE_OK) break;
+    if (!change) {
+      rc = db_->Remove(key);
+    } else if (const auto* number = std::get_if<std::int32_t>(&*change)) {
+      rc = db_->PutInt(key, *number);
+    } else {
+      rc = db_->PutText(key, std::get<std::string>(*change));
+    }
   }
-  StatementUse use(db_->put);
-  if (BindText(db_->put, 1, key) != SQLITE_OK || sqlite3_bind_int64(db_->put, 2, value) != SQLITE_OK) {
-    LOG_ERROR("save store write of key \"{}\" failed: {}", key, db_->Error());
-    return false;
+  if (!single && rc == SQLITE_OK) rc = db_->Exec("COMMIT");
+  if (rc != SQLITE_OK) {
+    why = db_->Error();
+    if (!single) db_->Exec("ROLLBACK");
+    return rc;
   }
-  return Write(db_->put, key, "write");
-}
-
-bool SqliteStore::SetString(std::string_view key, std::string_view value) {
-  if (!db_) {
-    LOG_ERROR("save store write of key \"{}\" failed: no store is open", key);
-    return false;
-  }
-  StatementUse use(db_->put);
-  if (BindText(db_->put, 1, key) != SQLITE_OK || BindText(db_->put, 2, value) != SQLITE_OK) {
-    LOG_ERROR("save store write of key \"{}\" failed: {}", key, db_->Error());
-    return false;
-  }
-  return Write(db_->put, key, "write");
-}
-
-bool SqliteStore::DeleteKey(std::string_view key) {
-  if (!db_) {
-    LOG_ERROR("save store delete of key \"{}\" failed: no store is open", key);
-    return false;
-  }
-  StatementUse use(db_->remove);
-  if (BindText(db_->remove, 1, key) != SQLITE_OK) {
-    LOG_ERROR("save store delete of key \"{}\" failed: {}", key, db_->Error());
-    return false;
-  }
-  return Write(db_->remove, key, "delete");
+  pending_.clear();
+  return SQLITE_OK;
 }
 
 }  // namespace engine

@@ -1,27 +1,54 @@
 #pragma once
 // The real key-value store: one SQLite file per install.
 //
-// Every write is one committed transaction in WAL mode with synchronous=FULL, so a value whose write
-// returned true survives a killed process and a power cut. Keys and values only ever reach SQL as
-// bound parameters of prepared statements.
+// The store loads the whole file into memory when it opens (a save is a few dozen short values), and
+// every read is served from that copy. Every write lands in the copy and then goes to the file as one
+// committed transaction in WAL mode with synchronous=FULL, so a value whose write returned true
+// survives a killed process and a power cut. Keys and values only reach SQL as bound parameters.
 //
-// A file that cannot be opened, fails the quick integrity check or is not a database is logged,
-// renamed aside with a timestamped suffix (kept, never deleted) and replaced by a fresh store. When not
-// even a fresh file can be made, the store keeps values in memory for this run and IsPersistent()
-// turns false, so the game stays playable.
+// Only a file that is not a database (or not ours: another table of our name), fails the quick
+// integrity check, or a folder in the way, is moved aside with a timestamped suffix (kept, never
+// deleted) and replaced by a fresh store. A file that is busy, locked, read-only, owned by someone
+// else, or cannot be opened right now is never touched: opening retries while it is busy, then plays
+// on with what could be read, says once that progress is not being saved, and reports it in Access().
+//
+// One running copy per save: the store holds an exclusive lock (a lock file beside the save) for its
+// whole life. A second copy reads the values but never writes, and reports LockedByAnotherCopy without
+// logging it, so the program decides what to do and says so (the game says it in one line and quits).
+//
+// A write that fails (full disk, a journal owned by someone else) keeps its value in memory for this
+// run and is retried with the next write; each kind of failure is logged once and IsPersistent()
+// stays false until a write gets through again.
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/MemoryStore.h"
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
 
 namespace engine {
 
+class RunLock;
+namespace sqlite_file {
+class Connection;
+enum class Outcome;
+}
+
 class SqliteStore final : public KeyValueStore {
  public:
+  enum class Access {
+    Saving,               // the file is this run's: writes land on disk
+    LockedByAnotherCopy,  // another running copy holds the save: its values are read, nothing is written
+    ReadOnly,             // the file can be read but not written: its values are played on, nothing is saved
+    MemoryOnly,           // nothing could be read: an empty store that lasts for this run
+  };
+
+  // `busyTimeout` bounds both the wait for another writer on each write and the retries on opening.
   explicit SqliteStore(std::filesystem::path path,
                        std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(2000));
   ~SqliteStore() override;
@@ -32,27 +59,38 @@ class SqliteStore final : public KeyValueStore {
   std::int32_t GetInt(std::string_view key, std::int32_t fallback) const override;
   std::string GetString(std::string_view key, std::string_view fallback) const override;
 
+  // False when the value did not reach the file (it is still kept for this run).
   bool SetInt(std::string_view key, std::int32_t value) override;
   bool SetString(std::string_view key, std::string_view value) override;
   bool DeleteKey(std::string_view key) override;
 
   const std::filesystem::path& Path() const { return path_; }
-  // False when the file could not be used and values only last until the program ends.
-  bool IsPersistent() const { return persistent_; }
+  // The lock file beside the save that keeps a second copy out.
+  std::filesystem::path LockPath() const;
+  Access GetAccess() const { return access_; }
+  // True while the store saves and every write so far reached the file.
+  bool IsPersistent() const { return access_ == Access::Saving && pending_.empty(); }
   // Where an unusable file found at Path() was moved on opening; empty when none was.
   const std::filesystem::path& MovedAsidePath() const { return movedAside_; }
 
  private:
-  struct Connection;
-  enum class OpenOutcome { Ok, FileBroken, Unavailable };
+  using Value = std::variant<std::int32_t, std::string>;
+  using Change = std::optional<Value>;  // nullopt: the key is removed
 
-  OpenOutcome TryOpen(const std::string& name, std::string& why);
-  bool Write(sqlite3_stmt* statement, std::string_view key, const char* what);
+  sqlite_file::Outcome OpenForWriting(std::chrono::steady_clock::time_point deadline, std::string& why);
+  bool LoadReadOnly(std::chrono::steady_clock::time_point deadline, std::string& why);
+  bool Save(std::string_view key, Change change);
+  int WritePending(std::string& why);
 
   std::filesystem::path path_;
   std::chrono::milliseconds busyTimeout_;
-  std::unique_ptr<Connection> db_;
-  bool persistent_ = false;
+  std::unique_ptr<RunLock> lock_;
+  std::unique_ptr<sqlite_file::Connection> db_;
+  MemoryStore values_;
+  // Changes not yet in the file, by key: written together with the next write.
+  std::map<std::string, Change, std::less<>> pending_;
+  std::set<int> reportedFailures_;  // SQLite result codes already logged during the current outage
+  Access access_ = Access::MemoryOnly;
   std::filesystem::path movedAside_;
 };
 
