@@ -6,6 +6,7 @@
 #include "flow/Tags.h"
 #include "merge/MergeManager.h"
 #include "merge/SlotInfo.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"

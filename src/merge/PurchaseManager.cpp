@@ -4,6 +4,7 @@
 #include "flow/GameSetting.h"
 #include "flow/StaticEvents.h"
 #include "merge/MergeManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
