@@ -3,7 +3,12 @@
 #include "flow/GameSetting.h"
 #include "flow/StaticEvents.h"
 #include "merge/MergeManager.h"
+#include "merge/Mergeable.h"
 #include "merge/PurchaseManager.h"
+#include "merge/SlotInfo.h"
+#include "merge/Tutorial_Manager.h"
+#include "platform/core/Log.h"
+#include "platform/ui/UIText.h"
 #include "platform/input/PointerInput.h"
 #include "platform/store/MemoryStore.h"
 #include "scenes/Backends.h"
@@ -51,6 +56,23 @@ struct HeadlessGame {
       bot.Frames(20);
     }
     for (int i = 0; i < 6 && bot.MergeOnce(); ++i) bot.Frames(20);
+  }
+  bool LoggedSince(std::size_t from, const std::string& part) const {
+    const auto entries = engine::log::Recent();
+    for (std::size_t i = from; i < entries.size(); ++i)
+      if (entries[i].text.find(part) != std::string::npos) return true;
+    return false;
+  }
+  // Plays the current level until it is won, then presses NEXT; false when it is not won in a dozen plays.
+  bool WinAndGoOn() {
+    for (int attempt = 0; attempt < 12; ++attempt) {
+      if (PlayOnce()) {
+        bot.Seconds(1.5);
+        return bot.Click(Button("Next Button")) && WaitForPlayScene(5);
+      }
+      if (!WaitForPlayScene(5)) return false;
+    }
+    return false;
   }
   // One play of the current level; true when it was won (the dialog is then up).
   bool PlayOnce() {
@@ -121,6 +143,70 @@ TEST(GamePlay, FirstThreeLevelsAreWonFromAFreshStoreThroughThePointer) {
   game.bot.Frames(2);
   EXPECT_EQ(game.rt.ObjectCount(), baseline);
   EXPECT_EQ(StaticEvents::TotalSubscriptions(), subscriptions);
+}
+
+// The ball the first level drops is the player's first table ball: the second level starts with it on the
+// table, so its tutorial has a bought ball and a kept one to merge.
+TEST(GamePlay, SecondLevelTutorialBuysAndMergesWithTheBallKeptFromTheFirst) {
+  HeadlessGame game;
+  game.rt.Scenes().LoadScene(scenes::kPlayScene);
+  ASSERT_TRUE(game.WaitForPlayScene(5));
+  ASSERT_TRUE(game.WinAndGoOn());
+  ASSERT_EQ(game.assets.gameData.GetLevelNumber(), 2);
+  const std::size_t logFrom = engine::log::Recent().size();
+
+  auto* table = game.rt.FindObjectOfType<MergeManager>();
+  auto* tutorial = game.rt.FindObjectOfType<Tutorial_Manager>();
+  ASSERT_TRUE(table && tutorial);
+  std::vector<Mergeable*> balls = table->TableBalls();
+  ASSERT_EQ(balls.size(), 1u) << "level 2 starts without the ball kept from level 1";
+  EXPECT_EQ(balls[0]->Level, 1);
+  EXPECT_EQ(balls[0]->Index, 0);
+  EXPECT_EQ(game.assets.gameData.GetBallData().Level, (std::vector<int>{1, 0, 0, 0, 0, 0}));
+
+  game.bot.Seconds(0.5);
+  EXPECT_EQ(tutorial->Tutorial_Text->text, "PURCHASE BALL");
+  ASSERT_TRUE(game.bot.Click(game.Button("Purchase Button")));
+  game.bot.Frames(10);
+  EXPECT_EQ(table->TableBalls().size(), 2u);
+  EXPECT_EQ(game.assets.gameData.GetTutorial(), 2);
+  EXPECT_EQ(tutorial->Tutorial_Text->text, "MERGE SIMILAR BALLS");
+  EXPECT_TRUE(tutorial->Hand->ActiveInHierarchy()) << "no merge gesture";
+  EXPECT_FALSE(tutorial->DropButton->Owner().ActiveSelf());
+  EXPECT_FALSE(game.LoggedSince(logFrom, "merge step is skipped"));
+
+  ASSERT_TRUE(game.bot.MergeOnce());
+  game.bot.Frames(10);
+  balls = table->TableBalls();
+  ASSERT_EQ(balls.size(), 1u);
+  EXPECT_EQ(balls[0]->Level, 2);
+  EXPECT_EQ(game.assets.gameData.GetTutorial(), 3);
+  EXPECT_TRUE(tutorial->DropButton->IsActiveAndEnabled());
+}
+
+// A ball dragged in the real play scene and let go over an empty slot stays in that slot.
+TEST(GamePlay, ReleasedBallIsCapturedByTheEmptySlotUnderIt) {
+  HeadlessGame game;
+  game.store.SetInt("Level", 3);
+  game.store.SetInt("Tutorial", 3);
+  game.rt.Scenes().LoadScene(scenes::kPlayScene);
+  ASSERT_TRUE(game.WaitForPlayScene(5));
+  game.bot.Seconds(0.3);
+  auto* table = game.rt.FindObjectOfType<MergeManager>();
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->TableBalls().size(), 1u);
+  Mergeable* ball = table->TableBalls()[0];
+  const int from = ball->Index;
+  const int to = from + 3;
+  SlotInfo* target = table->positions[std::size_t(to)].Get();
+  game.bot.DragBall(*ball, target->GetTransform().Position());
+  EXPECT_EQ(target->mergeableItem.Get(), ball);
+  EXPECT_EQ(ball->Index, to);
+  EXPECT_EQ(ball->State(), Mergeable::BallState::Resting);
+  EXPECT_LT(glm::distance(ball->GetTransform().Position(), target->GetTransform().Position()), 1e-3f);
+  std::vector<int> expected(6, 0);
+  expected[std::size_t(to)] = 1;
+  EXPECT_EQ(game.assets.gameData.GetBallData().Level, expected);
 }
 
 }  // namespace
