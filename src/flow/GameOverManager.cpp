@@ -58,9 +58,9 @@ void GameOverManager::FlyOut(engine::Camera& camera) {
   engine::Transform& t = camera.GetTransform();
   engine::tween::PauseTweensOf(t);
   engine::tween::PauseTweensOf(camera);  // the field-of-view glide of the play start
-  engine::tween::FieldOfView(camera, kOutFieldOfView, kFieldOfViewSeconds).SetEase(engine::Ease::Linear);
+  engine::tween::FieldOfView(camera, outFieldOfView, kFieldOfViewSeconds).SetEase(engine::Ease::Linear);
   engine::Ref<GameOverManager> self = this;
-  engine::tween::Move(t, kOutPosition, kFlightSeconds)
+  engine::tween::Move(t, outPosition, kFlightSeconds)
       .SetEase(engine::Ease::OutQuad)
       .OnComplete([self] {
         GameOverManager* manager = self.Get();
@@ -68,5 +68,5 @@ void GameOverManager::FlyOut(engine::Camera& camera) {
         manager->reloadAsked_ = true;
         engine::Runtime::Current().Scenes().LoadScene(kPlayScene);
       });
-  engine::tween::Rotate(t, kOutEuler, kFlightSeconds).SetEase(engine::Ease::OutQuad);
+  engine::tween::Rotate(t, outEuler, kFlightSeconds).SetEase(engine::Ease::OutQuad);
 }

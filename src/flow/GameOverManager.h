@@ -19,9 +19,6 @@ class GameOverManager : public engine::Component {
   static constexpr int kRewardMin = 5, kRewardMax = 9;  // consolation gold, both ends included
   static constexpr float kFlightSeconds = 1.5f;
   static constexpr float kFieldOfViewSeconds = 1.0f;
-  static constexpr float kOutFieldOfView = 40.0f;
-  static constexpr glm::vec3 kOutPosition{0.0f, 7.51f, -5.92f};
-  static constexpr glm::vec3 kOutEuler{40.0f, 0.0f, 0.0f};
   // Past the flight's end: if the flight did not load the scene by then (its camera went away, or
   // somebody paused it), the routine does.
   static constexpr float kReloadGrace = 0.25f;
@@ -30,6 +27,11 @@ class GameOverManager : public engine::Component {
   GameSetting* gameSetting = nullptr;
   engine::Ref<engine::AudioSource> AS;
   engine::RoutineHandle GameOverCor;
+  // Where the camera flies out to before the reload; a scene sets its own menu view here, so the reloaded
+  // scene starts where the flight ended.
+  glm::vec3 outPosition{0.0f, 7.51f, -5.92f};
+  glm::vec3 outEuler{40.0f, 0.0f, 0.0f};
+  float outFieldOfView = 40.0f;
 
   void OnEnable() override;
   void OnDisable() override;

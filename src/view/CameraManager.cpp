@@ -5,13 +5,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 
-namespace {
-// The menu view: above and behind the top of the tower, looking down at it.
-constexpr glm::vec3 kMenuPosition{0.0f, 7.51f, -5.92f};
-constexpr glm::vec3 kMenuEuler{40.0f, 0.0f, 0.0f};
-constexpr float kMenuFieldOfView = 42.0f;
-}  // namespace
-
 void CameraManager::OnCreate() {
   engine::Camera* camera = cam.Get();
   if (!camera) {
@@ -19,9 +12,9 @@ void CameraManager::OnCreate() {
     return;
   }
   engine::Transform& t = camera->GetTransform();
-  t.SetPosition(kMenuPosition);
-  t.SetEulerAngles(kMenuEuler);
-  camera->fieldOfView = kMenuFieldOfView;
+  t.SetPosition(menuPosition);
+  t.SetEulerAngles(menuEuler);
+  camera->fieldOfView = menuFieldOfView;
 }
 
 void CameraManager::OnEnable() { StaticEvents::getCameraEvent.Subscribe<&CameraManager::GetCamera>(this); }

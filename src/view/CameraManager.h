@@ -2,6 +2,7 @@
 // Places the play camera for the menu view when the scene loads and offers it to everyone else through
 // StaticEvents::getCameraEvent, so nobody else holds the camera directly.
 #include "platform/core/Component.h"
+#include "platform/core/MathUtil.h"
 
 namespace engine {
 class Camera;
@@ -11,6 +12,11 @@ class CameraManager : public engine::Component {
   ENGINE_COMPONENT(CameraManager)
  public:
   engine::Ref<engine::Camera> cam;  // the scene camera
+  // The menu view the camera takes when the scene loads: above and in front of the tower top, looking down
+  // at it. Scene data: the play scene frames its own tower and table.
+  glm::vec3 menuPosition{0.0f, 7.51f, -5.92f};
+  glm::vec3 menuEuler{40.0f, 0.0f, 0.0f};
+  float menuFieldOfView = 42.0f;
 
   void OnCreate() override;
   void OnEnable() override;

@@ -1,6 +1,8 @@
 // The render server's bookkeeping: registration, culling, layers, camera order, transparency order.
 #include "render_test_scene.h"
 
+#include "platform/render/BlobShadowCaster.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +31,22 @@ TEST_F(RenderServerTest, DrawsEnabledRenderersOnlyAndForgetsDestroyedOnes) {
   quads[3]->GetComponent<MeshRenderer>()->SetEnabled(true);
   rt.StepFrame(0.016f);
   EXPECT_EQ(Pass().opaque.size(), 5u);
+}
+
+// Each frame lists the shadows of that frame's casters only: a caster that moved, or went away, leaves
+// nothing behind in later frames.
+TEST_F(RenderServerTest, BlobShadowsAreThoseOfThisFramesCasters) {
+  SceneObject* ball = Quad({0, 1, 0});
+  ball->AddComponent<BlobShadowCaster>()->radius = 0.2f;
+  for (int i = 0; i < 3; ++i) {
+    ball->GetTransform().SetPosition({0, 1.0f + float(i), 0});
+    rt.StepFrame(0.016f);
+    ASSERT_EQ(server.LastFrame().blobShadows.size(), 1u) << "frame " << i;
+    EXPECT_FLOAT_EQ(server.LastFrame().blobShadows[0].center.y, 1.0f + float(i));
+  }
+  ball->SetActive(false);
+  rt.StepFrame(0.016f);
+  EXPECT_TRUE(server.LastFrame().blobShadows.empty());
 }
 
 TEST_F(RenderServerTest, CullsWhatTheCameraCannotSeeAndHonoursItsLayerMask) {

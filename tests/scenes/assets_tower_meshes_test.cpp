@@ -201,6 +201,17 @@ TEST(AssetsTowerMeshesTest, FunnelIsAnOpenFrustumWideEndUp) {
   for (const auto& p : mesh->positions) EXPECT_GT(Radius(p), shape.bottomRadius - shape.wall - 1e-5f);
 }
 
+TEST(AssetsTowerMeshesTest, SlotPadIsAClosedTrayFacingUp) {
+  const auto pad = assets::SlotPadMesh();
+  assets_test::ExpectWellFormed(*pad);
+  assets_test::ExpectClosed(*pad);
+  EXPECT_GT(assets_test::SignedVolume(*pad), 0.0f);
+  const engine::Bounds b = pad->ComputeBounds();
+  EXPECT_NEAR(b.Min().y, 0.0f, 1e-6f);
+  EXPECT_NEAR(b.Max().y, 0.075f, 1e-6f);
+  EXPECT_NEAR(b.extents.x, 0.5f, 1e-3f);
+}
+
 TEST(AssetsTowerMeshesTest, QuadFacesMinusZAndLiesFlatWhenTurnedNinetyAboutX) {
   const auto quad = assets::QuadMesh();
   assets_test::ExpectWellFormed(*quad);

@@ -7,6 +7,7 @@
 #include "merge/PurchaseManager.h"
 #include "merge/SlotInfo.h"
 #include "merge/Tutorial_Manager.h"
+#include "platform/audio/HeadlessAudioServer.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UIText.h"
 #include "platform/input/PointerInput.h"
@@ -18,12 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 struct HeadlessGame {
-  HeadlessGame() {
+  explicit HeadlessGame(bool sound = false) : assets(store, sound) {
     scenes::InstallHeadlessBackends(rt);
     pointer = rt.GetServer<engine::PointerInput>();
     scenes::RegisterGameScenes(rt, assets);
@@ -89,7 +91,7 @@ struct HeadlessGame {
   }
 
   engine::MemoryStore store;
-  scenes::GameAssets assets{store, /*soundOn=*/false};
+  scenes::GameAssets assets;
   engine::Runtime rt;
   engine::PointerInput* pointer = nullptr;
   gamebot::Bot bot{rt, [this](gamebot::Press press, glm::vec2 at) {
@@ -148,7 +150,7 @@ TEST(GamePlay, FirstThreeLevelsAreWonFromAFreshStoreThroughThePointer) {
 // The ball the first level drops is the player's first table ball: the second level starts with it on the
 // table, so its tutorial has a bought ball and a kept one to merge.
 TEST(GamePlay, SecondLevelTutorialBuysAndMergesWithTheBallKeptFromTheFirst) {
-  HeadlessGame game;
+  HeadlessGame game(/*sound=*/true);
   game.rt.Scenes().LoadScene(scenes::kPlayScene);
   ASSERT_TRUE(game.WaitForPlayScene(5));
   ASSERT_TRUE(game.WinAndGoOn());
@@ -166,9 +168,16 @@ TEST(GamePlay, SecondLevelTutorialBuysAndMergesWithTheBallKeptFromTheFirst) {
 
   game.bot.Seconds(0.5);
   EXPECT_EQ(tutorial->Tutorial_Text->text, "PURCHASE BALL");
+  auto* audio = game.rt.GetServer<engine::AudioServer>();
+  auto* sounds = dynamic_cast<engine::HeadlessAudioServer*>(audio);
+  ASSERT_TRUE(sounds);
+  sounds->ClearHistory();
   ASSERT_TRUE(game.bot.Click(game.Button("Purchase Button")));
   game.bot.Frames(10);
   EXPECT_EQ(table->TableBalls().size(), 2u);
+  // The purchase that hides the button for the merge step still sounds.
+  EXPECT_TRUE(std::any_of(sounds->History().begin(), sounds->History().end(),
+                          [](const auto& r) { return r.clipName == "PurchaseSound"; }));
   EXPECT_EQ(game.assets.gameData.GetTutorial(), 2);
   EXPECT_EQ(tutorial->Tutorial_Text->text, "MERGE SIMILAR BALLS");
   EXPECT_TRUE(tutorial->Hand->ActiveInHierarchy()) << "no merge gesture";
@@ -182,6 +191,19 @@ TEST(GamePlay, SecondLevelTutorialBuysAndMergesWithTheBallKeptFromTheFirst) {
   EXPECT_EQ(balls[0]->Level, 2);
   EXPECT_EQ(game.assets.gameData.GetTutorial(), 3);
   EXPECT_TRUE(tutorial->DropButton->IsActiveAndEnabled());
+}
+
+// The first level drops its ball at once: the empty table's pads go with it, as they do after a drop.
+TEST(GamePlay, FirstLevelHidesTheSlotPadsAsItsBallLeaves) {
+  HeadlessGame game;
+  game.rt.Scenes().LoadScene(scenes::kPlayScene);
+  ASSERT_TRUE(game.WaitForPlayScene(5));
+  game.bot.Seconds(0.5);
+  auto* table = game.rt.FindObjectOfType<MergeManager>();
+  ASSERT_TRUE(table);
+  for (const auto& slot : table->positions)
+    for (engine::Transform* child : slot->GetTransform().Children())
+      EXPECT_FALSE(child->Owner().ActiveSelf()) << child->Owner().Name() << " still shown";
 }
 
 // A ball dragged in the real play scene and let go over an empty slot stays in that slot.

@@ -112,6 +112,19 @@ struct ScreensFixture : ::testing::Test {
 TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
   const int w = rt.Screen().width, h = rt.Screen().height;
 
+  // The boot and splash screens: the title on the backdrop.
+  const auto backdrop = [](Rgb c) { return c.b > c.r + 40 && c.b > c.g + 20; };
+  const auto white = [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; };
+  rt.Scenes().LoadScene(scenes::kBootScene);
+  bot.Frames(1);
+  engine::Image boot = Shot("boot");
+  EXPECT_GT(Share(boot, 0, 0, w, h / 4, backdrop), 0.9) << "no backdrop";
+  EXPECT_GT(Share(boot, 40, h / 2, w - 40, h / 2 + 250, white), 0.05) << "no title on the boot screen";
+  rt.Scenes().LoadScene(scenes::kSplashScene);
+  bot.Seconds(0.5);
+  engine::Image splash = Shot("splash");
+  EXPECT_GT(Share(splash, 40, h / 2, w - 40, h / 2 + 250, white), 0.05) << "no title on the splash";
+
   // The loading bar, half full.
   rt.Scenes().LoadScene(scenes::kLoadingScene);
   bot.Seconds(1.0);
@@ -120,17 +133,27 @@ TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
   EXPECT_GT(Share(loading, w / 2 - 240, h / 2 - 90, w / 2 - 20, h / 2 - 70, green), 0.6) << "no filled bar";
   EXPECT_LT(Share(loading, w / 2 + 60, h / 2 - 90, w / 2 + 240, h / 2 - 70, green), 0.1) << "bar overfilled";
 
+  // Level 1: the introduction over the tutorial ball's fall.
+  LoadPlay(1, 0, "0", {});
+  engine::Image intro = Shot("level1_tutorial");
+  EXPECT_TRUE(rt.Find("Tutorial 1 Dialog")) << "no introduction";
+  EXPECT_FALSE(rt.FindWithTag("Ball").empty()) << "no tutorial ball falling";
+  const Rgb introPanel{int(0.1f * 255), int(0.14f * 255), int(0.3f * 255)};
+  EXPECT_GT(Share(intro, 90, h / 2 - 420, 150, h / 2 - 180, [&](Rgb c) { return Near(c, introPanel, 40); }), 0.5)
+      << "the introduction's panel does not fill its box";
+  ASSERT_TRUE(bot.Click(Button("OK")));
+  EXPECT_FALSE(rt.Find("Tutorial 1 Dialog"));
+
   // Level 3's menu with a filled merge table.
   LoadPlay(3, 3, "100", {1, 1, 2, 0, 3, 0});
   engine::Image menu = Shot("level3_menu");
   EXPECT_EQ(rt.FindObjectOfType<MergeManager>()->TableBalls().size(), 4u);
   // The tower's top row (neutral slabs, grey) under the table, not sky.
   const auto grey = [](Rgb c) { return std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12 && c.r > 60 && c.r < 180; };
-  EXPECT_GT(Share(menu, 100, 150, w - 100, 450, grey), 0.2) << "no tower under the table";
+  EXPECT_GT(Share(menu, 150, 500, w - 150, 850, grey), 0.2) << "no tower top in the middle of the screen";
   auto* gold = rt.Find("Gold Text")->GetComponent<engine::UIText>();
   EXPECT_EQ(gold->text, "100");
-  const auto white = [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; };
-  EXPECT_GT(Share(menu, w - 180, h - 110, w - 60, h - 30, white), 0.03) << "gold counter shows no digits";
+  EXPECT_GT(Share(menu, w - 150, h - 185, w - 40, h - 115, white), 0.03) << "gold counter shows no digits";
 
   // A drop in progress: balls on the tower, the tower turned by a drag.
   ASSERT_TRUE(bot.Click(Button("Drop Button")));
@@ -165,8 +188,14 @@ TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
   ASSERT_TRUE(bot.Click(Button("Close Button")));
   EXPECT_EQ(rt.Find("Settings Dialogue"), nullptr);
 
-  // The level-2 tutorial's merge step: one ball kept, one bought, the hand between them.
+  // The level-2 tutorial's purchase step: the banner, the hand on the purchase button, no drop button.
   LoadPlay(2, 1, "15", {});
+  engine::Image purchase = Shot("tutorial_purchase");
+  EXPECT_NE(rt.Find("Purchase Hand"), nullptr) << "no hand on the purchase button";
+  EXPECT_EQ(rt.Find("Drop Button"), nullptr);
+  EXPECT_GT(Share(purchase, 60, h - 300, w - 60, h - 230, white), 0.03) << "no banner text";
+
+  // The merge step: one ball kept, one bought, the hand between them.
   ASSERT_TRUE(bot.Click(Button("Purchase Button")));
   bot.Seconds(1.0);
   engine::Image tutorial = Shot("tutorial_merge");

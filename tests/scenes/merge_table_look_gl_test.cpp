@@ -20,6 +20,7 @@
 #include "save/GameData.h"
 #include "scenes/Backends.h"
 #include "scenes/GameLayers.h"
+#include "scenes/game/GameScenes.h"
 #include "scenes/merge/MergeTableScene.h"
 #include "view/CameraManager.h"
 #include "view/SoundDataAsset.h"
@@ -57,7 +58,11 @@ TEST(MergeTableLook, EveryBallShowsAboveTheButtons) {
   camObject->SetActive(false);
   auto* camera = camObject->AddComponent<Camera>();
   camera->backgroundColor = {0.55f, 0.78f, 0.95f, 1};
-  camObject->AddComponent<CameraManager>()->cam = camera;
+  auto* manager = camObject->AddComponent<CameraManager>();
+  manager->cam = camera;
+  manager->menuPosition = scenes::kMenuCameraPosition;
+  manager->menuEuler = scenes::kMenuCameraEuler;
+  manager->menuFieldOfView = scenes::kMenuFieldOfView;
   camObject->SetActive(true);
   rt.CreateObject("Sun")->AddComponent<Light>()->GetTransform().SetEulerAngles({50, -30, 0});
 

@@ -243,6 +243,7 @@ void RenderServer::GatherBlobShadows(const Camera* nearestTo) {
   const glm::vec3 eye = nearestTo ? nearestTo->GetTransform().Position() : glm::vec3(0);
   auto& found = scratch_.blobShadows;
   found.clear();
+  frame_.blobShadows.clear();  // this frame's casters only (the list keeps its buffer)
   for (BlobShadowCaster* c : blobCasters_) {
     if (!c->IsActiveAndEnabled()) continue;
     const render::BlobShadow blob = c->Shadow();

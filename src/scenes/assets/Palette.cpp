@@ -20,6 +20,6 @@ std::shared_ptr<const engine::Gradient> CurrencySlabColorGradient() {
 glm::vec4 CoinColor() { return {1.0f, 0.78f, 0.16f, 1.0f}; }
 glm::vec4 PoleColor() { return {0.95f, 0.93f, 0.90f, 1.0f}; }
 glm::vec4 LastPlatformColor() { return {0.36f, 0.86f, 0.50f, 1.0f}; }
-glm::vec4 FunnelColor() { return {0.80f, 0.86f, 0.95f, 1.0f}; }
+glm::vec4 FunnelColor() { return {0.42f, 0.82f, 0.86f, 1.0f}; }
 
 }  // namespace assets

@@ -28,4 +28,15 @@ engine::MeshPtr QuadMesh() {
   return mesh;
 }
 
+engine::MeshPtr SlotPadMesh() {
+  static const engine::MeshPtr mesh = [] {
+    MeshBuilder b("Slot Pad");
+    // Underside outwards, up the outer rim, over its top, down into the floor and back to the middle.
+    AddLathe(b, {{0, 0}, {0.44f, 0}, {0.5f, 0.03f}, {0.5f, 0.06f}, {0.46f, 0.075f}, {0.41f, 0.035f}, {0, 0.035f}},
+             {0.0f, 360.0f, 48});
+    return b.Build();
+  }();
+  return mesh;
+}
+
 }  // namespace assets

@@ -12,4 +12,8 @@ engine::MeshPtr CoinMesh();
 // (1, 1) at the top-right. Turned by Euler (90, 0, 0) it lies flat facing up.
 engine::MeshPtr QuadMesh();
 
+// A merge-table slot's dish: a shallow round tray of radius 0.5 with a raised rim, facing up, its bottom at
+// y = 0 and its floor at y = 0.035.
+engine::MeshPtr SlotPadMesh();
+
 }  // namespace assets

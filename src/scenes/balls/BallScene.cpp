@@ -34,6 +34,8 @@ namespace scenes {
 namespace {
 
 constexpr float kModelScale = kBallVisualRadius / 0.5f;  // the models fit a sphere of radius 0.5
+// Two small funnels side by side over the drop line, their rims meeting in the middle.
+constexpr assets::FunnelShape kFunnelShape{.topRadius = 0.32f, .bottomRadius = 0.12f, .height = 0.34f, .wall = 0.03f};
 constexpr float kSplashScale = 0.3f;                      // the 128-pixel mark at about 0.38 units
 
 bool BallDataAlive(const BallData_Asset& data) {
@@ -192,7 +194,7 @@ BallSceneParts BuildBallScene(engine::Runtime& rt, BallData_Asset& data, GameSet
   for (int i = 0; i < 2; ++i) {
     engine::SceneObject* funnel = rt.CreateObject(i == 0 ? "Funnel_0" : "Funnel_1");
     funnel->GetTransform().SetPosition({i == 0 ? -0.32f : 0.32f, zone.bottomY + 0.35f, kDropDepth});
-    funnel->AddComponent<engine::MeshFilter>(assets::FunnelMesh());
+    funnel->AddComponent<engine::MeshFilter>(assets::FunnelMesh(kFunnelShape));
     funnel->AddComponent<engine::MeshRenderer>(engine::Material::Create("Funnel", assets::FunnelColor()));
     parts.funnels[i] = funnel;
   }

@@ -16,12 +16,16 @@ namespace scenes {
 namespace {
 
 constexpr glm::vec4 kBackdrop{0.16f, 0.22f, 0.45f, 1.0f};
+constexpr glm::vec4 kBackdropBottom{0.32f, 0.25f, 0.56f, 1.0f};
 constexpr glm::vec4 kBarTrack{0.05f, 0.07f, 0.16f, 0.9f};
 
 void Backdrop(engine::Runtime& rt) {
   engine::SceneObject* o = rt.CreateObject("Camera");
   o->SetTag(engine::Camera::kMainCameraTag);
-  o->AddComponent<engine::Camera>()->backgroundColor = kBackdrop;
+  auto* camera = o->AddComponent<engine::Camera>();
+  camera->clearFlags = engine::CameraClearFlags::Gradient;
+  camera->backgroundColor = kBackdrop;
+  camera->backgroundBottomColor = kBackdropBottom;
 }
 
 engine::SceneObject* Title(engine::Runtime& rt, engine::SceneObject* canvas, float y) {
@@ -34,6 +38,7 @@ engine::SceneObject* Title(engine::Runtime& rt, engine::SceneObject* canvas, flo
 
 void BuildBootScene(engine::Runtime& rt) {
   Backdrop(rt);
+  Title(rt, &ui::Canvas(rt, "Boot Canvas", 0)->Owner(), 120);
   engine::SceneObject* o = rt.CreateObject("SDKManager");
   o->AddComponent<SDKManager>();
 }

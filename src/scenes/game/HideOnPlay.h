@@ -1,5 +1,5 @@
 #pragma once
-// Scene glue: hides some objects a moment after play starts (the merge table's slot pads, which would
+// Scene glue: hides some objects a moment after play starts (the drop, or the first level's tutorial ball) (the merge table's slot pads, which would
 // otherwise fill the view once the camera moves in over the table).
 #include "platform/core/Component.h"
 

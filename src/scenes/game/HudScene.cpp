@@ -19,6 +19,7 @@
 #include "scenes/assets/PropMeshes.h"
 #include "scenes/assets/UiSprites.h"
 #include "scenes/game/UiKit.h"
+#include "scenes/merge/MergeTableScene.h"
 #include "view/GameOver_UI.h"
 #include "view/GamePlayUI.h"
 #include "view/Level_Complete_UI.h"
@@ -35,6 +36,11 @@ constexpr glm::vec4 kGreen{0.33f, 0.78f, 0.36f, 1};
 constexpr glm::vec4 kBlue{0.26f, 0.52f, 0.95f, 1};
 // Coins land 93 canvas units left of the object they fly to (the coin animation's landing point).
 constexpr float kCoinLandingOffset = 93.0f;
+// The top bar's row. The coin burst moves the gold counter onto the win screen at (-125, -151) from the
+// top right corner: the counter stands there in the HUD too, so it does not jump when the burst comes.
+constexpr float kTopRowY = -151.0f;
+constexpr glm::vec2 kCounterSize{220, 84};
+constexpr glm::vec2 kCounterPosition{-125, kTopRowY};
 
 glm::vec4 PanelColor() {
   return {kDialogPanelColor[0], kDialogPanelColor[1], kDialogPanelColor[2], kDialogPanelColor[3]};
@@ -52,18 +58,19 @@ engine::SceneObject* DialogBox(engine::Runtime& rt, engine::SceneObject* parent,
 }
 
 void BuildTopBar(engine::Runtime& rt, GameSetting& setting, engine::SceneObject* hud, HudParts& parts) {
-  engine::SceneObject* level = ui::Rect(rt, "Level Text", hud, {0.5f, 1}, {420, 90}, {0, -150});
-  parts.levelLabel = ui::Text(level, "Level 1", 60);
+  // Between the settings button and the gold counter.
+  engine::SceneObject* level = ui::Rect(rt, "Level Text", hud, {0.5f, 1}, {260, 90}, {0, kTopRowY});
+  parts.levelLabel = ui::Text(level, "Level 1", 56);
 
   // The gold counter, top right; the coin burst brings it onto the win screen.
-  engine::SceneObject* counter = ui::Rect(rt, "Gold Counter", hud, {1, 1}, {250, 84}, {-150, -70});
+  engine::SceneObject* counter = ui::Rect(rt, "Gold Counter", hud, {1, 1}, kCounterSize, kCounterPosition);
   ui::Image(counter, assets::RoundedButtonSprite(), kCounterColor, false);
-  engine::SceneObject* icon = ui::Rect(rt, "Gold Icon", counter, {0.5f, 0.5f}, {68, 68}, {-85, 2});
+  engine::SceneObject* icon = ui::Rect(rt, "Gold Icon", counter, {0.5f, 0.5f}, {68, 68}, {-72, 2});
   parts.goldIcon = ui::Image(icon, assets::CoinIconSprite(true));
-  engine::SceneObject* text = ui::Rect(rt, "Gold Text", counter, {0.5f, 0.5f}, {160, 74}, {30, 2});
+  engine::SceneObject* text = ui::Rect(rt, "Gold Text", counter, {0.5f, 0.5f}, {140, 74}, {34, 2});
   parts.goldLabel = ui::Text(text, "0", 46);
   engine::SceneObject* landing =
-      ui::Rect(rt, "Coin Landing", counter, {0.5f, 0.5f}, {10, 10}, {-85 + kCoinLandingOffset, 2});
+      ui::Rect(rt, "Coin Landing", counter, {0.5f, 0.5f}, {10, 10}, {-72 + kCoinLandingOffset, 2});
   parts.coinLanding = landing;
 
   engine::SceneObject* walletObject = rt.CreateObject("Currency_Manager", hud);
@@ -74,7 +81,7 @@ void BuildTopBar(engine::Runtime& rt, GameSetting& setting, engine::SceneObject*
   wallet->currencyParent = landing;
   walletObject->SetActive(true);
 
-  parts.settingsButton = ui::Button(rt, "Settings Button", hud, {0, 1}, {100, 100}, {75, -70},
+  parts.settingsButton = ui::Button(rt, "Settings Button", hud, {0, 1}, {100, 100}, {75, kTopRowY},
                                     assets::SettingsIconSprite(), kWhite);
   parts.settingsButton->Owner().GetComponent<engine::UIImage>()->preserveAspect = true;
 }
@@ -84,7 +91,8 @@ void BuildOverlays(engine::Runtime& rt, engine::SceneObject* hud, GameManager& g
   parts.dropButton = ui::Button(rt, "Drop Button", parts.mainMenu, {0.5f, 0}, {300, 120}, {180, 120},
                                 assets::DropButtonSprite(), kWhite);
   parts.dropButton->BindClick<&GameManager::GameStartBtn>(&game);
-  engine::SceneObject* hint = ui::Rect(rt, "Merge Hint", parts.mainMenu, {0.5f, 0}, {680, 60}, {0, 290});
+  // Under the level number, over the sky: the table itself stays clear.
+  engine::SceneObject* hint = ui::Rect(rt, "Merge Hint", parts.mainMenu, {0.5f, 1}, {680, 60}, {0, merge::kHintLineY});
   ui::Text(hint, "DRAG BALLS TOGETHER TO MERGE", 32);
 
   parts.gamePlay = ui::FullRect(rt, "GamePlayDialogue", hud);

@@ -29,16 +29,24 @@
 namespace scenes {
 namespace {
 
-constexpr glm::vec4 kSky{0.55f, 0.78f, 0.95f, 1.0f};
+// A clear sky: deeper blue overhead fading to a warm haze low down, where the tower stands.
+constexpr glm::vec4 kSkyTop{0.36f, 0.62f, 0.95f, 1.0f};
+constexpr glm::vec4 kSkyBottom{0.93f, 0.80f, 0.90f, 1.0f};
 
 engine::Camera* BuildCamera(engine::Runtime& rt) {
   engine::SceneObject* o = rt.CreateObject("Main Camera");
   o->SetActive(false);
   o->SetTag(engine::Camera::kMainCameraTag);
   auto* camera = o->AddComponent<engine::Camera>();
-  camera->backgroundColor = kSky;
+  camera->clearFlags = engine::CameraClearFlags::Gradient;
+  camera->backgroundColor = kSkyTop;
+  camera->backgroundBottomColor = kSkyBottom;
   camera->farClipPlane = 200.0f;
-  o->AddComponent<CameraManager>()->cam = camera;
+  auto* manager = o->AddComponent<CameraManager>();
+  manager->cam = camera;
+  manager->menuPosition = kMenuCameraPosition;
+  manager->menuEuler = kMenuCameraEuler;
+  manager->menuFieldOfView = kMenuFieldOfView;
   o->AddComponent<DepthTexture>();
   o->SetActive(true);
 
@@ -114,6 +122,9 @@ PlayScene BuildPlayScene(engine::Runtime& rt, GameAssets& assets) {
   scene.loss->gameOver_UI = scene.hud.gameOver;
   scene.loss->gameSetting = &setting;
   scene.loss->AS = outcome->AddComponent<engine::AudioSource>();
+  scene.loss->outPosition = kMenuCameraPosition;
+  scene.loss->outEuler = kMenuCameraEuler;
+  scene.loss->outFieldOfView = kMenuFieldOfView;
   outcome->SetActive(true);
   return scene;
 }

@@ -31,9 +31,12 @@ namespace scenes::merge {
 namespace {
 
 constexpr glm::vec3 kDragSurfaceSize{8.0f, 0.02f, 8.0f};
-constexpr glm::vec4 kPadColor{1.0f, 1.0f, 1.0f, 0.35f};
-constexpr float kPadScale = 0.4f;  // a little wider than a ball, with a gap to the next pad
+constexpr glm::vec4 kPadColor{0.86f, 0.88f, 0.98f, 1.0f};
+constexpr float kPadScale = 0.42f;  // a little wider than a ball, with a gap to the next pad
+// The pad's floor just under a resting ball (slot units: the slot is scaled to the ball).
+constexpr float kPadDrop = (0.5f + 0.05f) + 0.035f * kPadScale / kBallScale;
 constexpr int kMergeUiSortingOrder = 20;
+constexpr glm::vec4 kIntroPanelColor{0.1f, 0.14f, 0.3f, 0.94f};
 
 int RegisterLayer(const char* name) {
   const int layer = engine::Layers::Register(name);
@@ -139,10 +142,9 @@ MergeTableParts BuildMergeTable(engine::Runtime& rt, BallData_Asset& data, GameS
     parts.slots.push_back(info);
 
     engine::SceneObject* marker = rt.CreateObject("Pad", slot);
-    marker->GetTransform().SetLocalPosition({0, -1.05f, 0});
-    marker->GetTransform().SetLocalEulerAngles({90, 0, 0});
+    marker->GetTransform().SetLocalPosition({0, -kPadDrop, 0});
     marker->GetTransform().SetLocalScale(glm::vec3(kPadScale / kBallScale));
-    marker->AddComponent<engine::MeshFilter>(assets::QuadMesh());
+    marker->AddComponent<engine::MeshFilter>(assets::SlotPadMesh());
     marker->AddComponent<engine::MeshRenderer>(pad);
     slot->SetActive(true);
   }
@@ -194,11 +196,10 @@ MergeUiParts BuildMergeUi(engine::Runtime& rt, GameSetting& setting, MergeManage
   AddImage(ui.hintHand, assets::HandPointerSprite());
   ui.hintHand->SetActive(false);
 
-  engine::SceneObject* audio = rt.CreateObject("Purchase Audio", button);
-  auto* purchaseAudio = audio->AddComponent<engine::AudioSource>();
-
   engine::SceneObject* purchaseObject = rt.CreateObject("PurchaseManager", canvasObject);
   purchaseObject->SetActive(false);
+  // The sound source stays with the manager: the tutorial hides the button in the very purchase that plays it.
+  auto* purchaseAudio = purchaseObject->AddComponent<engine::AudioSource>();
   ui.purchase = purchaseObject->AddComponent<PurchaseManager>();
   ui.purchase->PurchaseButtonImage = background;
   ui.purchase->BallImage = ballImage;
@@ -217,8 +218,11 @@ MergeUiParts BuildMergeUi(engine::Runtime& rt, GameSetting& setting, MergeManage
   purchaseObject->SetActive(true);
 
   // The level-1 introduction.
-  ui.tutorial1Dialog = UiObject(rt, "Tutorial 1 Dialog", canvasObject, {0.5f, 0.5f}, {600, 360}, {0, 120});
-  AddImage(ui.tutorial1Dialog, assets::WhitePixelSprite(), {0.1f, 0.14f, 0.25f, 0.85f})->raycastTarget = true;
+  // Below the tower top, so the tutorial ball's first bounces stay in sight.
+  ui.tutorial1Dialog = UiObject(rt, "Tutorial 1 Dialog", canvasObject, {0.5f, 0.5f}, {600, 340}, {0, -300});
+  engine::UIImage* introPanel = AddImage(ui.tutorial1Dialog, assets::RoundedButtonSprite(), kIntroPanelColor);
+  introPanel->preserveAspect = false;
+  introPanel->raycastTarget = true;
   engine::SceneObject* intro = UiObject(rt, "Text", ui.tutorial1Dialog, {0.5f, 0.65f}, {540, 160}, {0, 0});
   engine::UIText* introText = AddText(intro, "DROP YOUR BALLS AND BREAK THE TOWER", 36, {1, 1, 1, 1});
   introText->wrap = true;
@@ -229,14 +233,15 @@ MergeUiParts BuildMergeUi(engine::Runtime& rt, GameSetting& setting, MergeManage
   ui.tutorial1Dialog->SetActive(false);
 
   // The level-2 instruction line, with the merge gesture under it.
-  ui.tutorial2Dialog = UiObject(rt, "Tutorial 2 Dialog", canvasObject, {0.5f, 0.72f}, {620, 110}, {0, 0});
-  AddImage(ui.tutorial2Dialog, assets::WhitePixelSprite(), {0.1f, 0.14f, 0.25f, 0.75f});
+  // A banner under the top bar; it covers the menu's own merge hint while the tutorial speaks.
+  ui.tutorial2Dialog = UiObject(rt, "Tutorial 2 Dialog", canvasObject, {0.5f, 1.0f}, {640, 110}, {0, kHintLineY});
+  AddImage(ui.tutorial2Dialog, assets::RoundedButtonSprite(), {0.1f, 0.14f, 0.3f, 1.0f})->preserveAspect = false;
   engine::SceneObject* line = UiObject(rt, "Text", ui.tutorial2Dialog, {0.5f, 0.5f}, {600, 100}, {0, 0});
   ui.tutorialText = AddText(line, "", 42, {1, 1, 1, 1});
   ui.tutorial2Dialog->SetActive(false);
 
-  ui.mergeCollider = UiObject(rt, "MergeCollider", canvasObject, {0.5f, 0.2f}, {700, 150}, {0, 0});
-  AddImage(ui.mergeCollider, assets::WhitePixelSprite(), {1.0f, 0.95f, 0.6f, 0.12f});
+  // The table's stretch of the screen during the merge step; drawn over the balls, so it shows nothing.
+  ui.mergeCollider = UiObject(rt, "MergeCollider", canvasObject, {0.5f, 0.3f}, {700, 150}, {0, 0});
   ui.mergeCollider->SetActive(false);
 
   ui.mergeParent = UiObject(rt, "MergeParent", canvasObject, {0.5f, 0.5f}, {100, 100}, {0, 0});
