@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kTutorialLevel = 2;
-constexpr glm::vec2 kHandByDropButton{296.0f, -100.0f};
 
 void Show(const engine::Ref<engine::SceneObject>& object, bool on) {
   if (engine::SceneObject* o = object.Get()) o->SetActive(on);

@@ -4,6 +4,7 @@
 // comes back. The stored step (0..3) says how far the player got, so level 2 resumes where it was left, and it
 // never goes back.
 #include "platform/core/Component.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/Ref.h"
 
 #include <string>
@@ -23,6 +24,8 @@ class Tutorial_Manager : public engine::Component {
   static constexpr float kStepDelay = 0.25f;
   static constexpr float kGestureSeconds = 1.5f;
   static constexpr float kHandBelowBall = 100.0f;  // screen units under each ball
+  // The purchase hand's anchored position once it moves under the drop button.
+  static constexpr glm::vec2 kHandByDropButton{296.0f, -100.0f};
   static inline const char* kPurchaseText = "Purchase Ball";
   static inline const char* kMergeText = "Merge Similar balls";
 

@@ -202,6 +202,21 @@ TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
   EXPECT_EQ(assets.gameData.GetTutorial(), 2);
   ASSERT_NE(rt.Find("Hand"), nullptr) << "no merge hand";
   EXPECT_EQ(rt.FindObjectOfType<MergeManager>()->TableBalls().size(), 2u);
+
+  // The merge done: the drop button is back with the hand pointing at it, on screen.
+  ASSERT_TRUE(bot.MergeOnce());
+  bot.Seconds(0.5);
+  Shot("tutorial_done");
+  EXPECT_EQ(assets.gameData.GetTutorial(), 3);
+  engine::SceneObject* hand = rt.Find("Purchase Hand");
+  ASSERT_NE(hand, nullptr) << "no hand by the drop button";
+  const auto handAt = bot.ScreenCentre(*hand);
+  const auto dropAt = bot.ScreenCentre(Button("Drop Button")->Owner());
+  ASSERT_TRUE(handAt && dropAt);
+  EXPECT_GT(handAt->x, 60.0f);
+  EXPECT_LT(handAt->x, float(w) - 60.0f) << "the hand is off the screen's edge";
+  EXPECT_NEAR(handAt->x, dropAt->x, 80.0f) << "the hand does not point at the drop button";
+  EXPECT_GT(handAt->y, dropAt->y) << "the hand is not above the drop button";
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ constexpr float kPadScale = 0.42f;  // a little wider than a ball, with a gap to
 // The pad's floor just under a resting ball (slot units: the slot is scaled to the ball).
 constexpr float kPadDrop = (0.5f + 0.05f) + 0.035f * kPadScale / kBallScale;
 constexpr int kMergeUiSortingOrder = 20;
+constexpr float kHandOverlap = 15.0f;  // the pointing hand's fingertip rests this far onto its button
 constexpr glm::vec4 kIntroPanelColor{0.1f, 0.14f, 0.3f, 0.94f};
 
 int RegisterLayer(const char* name) {
@@ -98,6 +99,22 @@ engine::ParticleSystem* BuildMergeEffect(engine::Runtime& rt, engine::SceneObjec
   p->sizeOverLifetime.endScale = 0;
   o->SetActive(true);
   return p;
+}
+
+// The tutorial moves the purchase hand under the drop button at a fixed anchored position: its anchor is
+// chosen so that this position stands it just above the drop button's middle, pointing down at it; under
+// the purchase button it points at that button the same way.
+void AnchorPurchaseHand(engine::SceneObject& hand, engine::SceneObject& purchaseButton, engine::SceneObject& dropButton) {
+  auto* handRect = hand.GetComponent<engine::RectTransform>();
+  auto* buy = purchaseButton.GetComponent<engine::RectTransform>();
+  auto* drop = dropButton.GetComponent<engine::RectTransform>();
+  if (!handRect || !buy || !drop) return;
+  const glm::vec2 dropSize = drop->sizeDelta, buySize = buy->sizeDelta;
+  const float above = handRect->sizeDelta.y * 0.5f - kHandOverlap;  // hand centre above a button's top edge
+  const glm::vec2 byDrop = Tutorial_Manager::kHandByDropButton;
+  const glm::vec2 anchor{(dropSize.x * 0.5f - byDrop.x) / dropSize.x, (dropSize.y + above - byDrop.y) / dropSize.y};
+  handRect->anchorMin = handRect->anchorMax = anchor;
+  handRect->SetAnchoredPosition({buySize.x * 0.5f - anchor.x * buySize.x, buySize.y + above - anchor.y * buySize.y});
 }
 
 }  // namespace
@@ -251,6 +268,7 @@ MergeUiParts BuildMergeUi(engine::Runtime& rt, GameSetting& setting, MergeManage
 
   ui.purchaseHand = UiObject(rt, "Purchase Hand", button, {0.5f, 1.0f}, {120, 120}, {0, 70});
   ui.purchaseHand->GetTransform().SetLocalEulerAngles({0, 0, 180});
+  if (dropButton) AnchorPurchaseHand(*ui.purchaseHand, *button, dropButton->Owner());
   AddImage(ui.purchaseHand, assets::HandPointerSprite());
   ui.purchaseHand->SetActive(false);
 
