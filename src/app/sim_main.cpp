@@ -3,6 +3,8 @@
 // check, the balance table and its chart. Exit codes: 0 done, 1 bad arguments, 2 a file could not be used,
 // 3 a level got stuck, 4 a replay came out differently.
 #include "platform/core/Log.h"
+
+#include <spdlog/sinks/sink.h>
 #include "platform/store/SqliteStore.h"
 #include "sim/Balance.h"
 #include "sim/Bot.h"

@@ -1,6 +1,7 @@
 #include "sim/Bot.h"
 
 #include "balls/BallData_Asset.h"
+#include "balls/BallSpawnManager.h"
 #include "flow/GameSetting.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"
@@ -29,19 +30,66 @@ std::optional<glm::vec2> ButtonPressPoint(engine::Runtime& rt, const engine::UIB
   return std::nullopt;
 }
 
+namespace {
+
+// A point of the ball's picture that the UI leaves to the play field: its middle when free, else a point
+// further out on the ball (a button may cover part of it).
+std::optional<glm::vec2> PressPointOn(const engine::Camera& cam, const Mergeable& ball) {
+  const glm::vec3 centre = ball.GetTransform().Position();
+  const glm::vec3 right = cam.GetTransform().Right(), up = cam.GetTransform().Up();
+  const float r = 0.6f * ball.GetTransform().LossyScale().x * 0.5f;  // inside the ball's box
+  static constexpr glm::vec2 kOffsets[] = {{0, 0}, {0, 1}, {-1, 0}, {1, 0}, {-0.7f, 0.7f}, {0.7f, 0.7f}, {0, -1}};
+  for (const glm::vec2& o : kOffsets) {
+    const glm::vec3 s = cam.WorldToScreenPoint(centre + (right * o.x + up * o.y) * r);
+    if (s.z > 0 && !engine::HitTestUI(glm::vec2(s)).blocked) return glm::vec2(s);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void Bot::BeforeFrame(engine::Runtime& rt, const PlayScenePeek& scene, std::int64_t frame,
                       std::vector<engine::PointerEvent>& out) {
   if (scene.sceneId != sceneId_) {  // a new load: whatever was planned belonged to the old one
     sceneId_ = scene.sceneId;
     dropped_ = false;
     plan_.clear();
+    lowestBall_ = 1e9f;
+    progressFrame_ = frame;
   }
-  if (plan_.empty() && frame >= idleUntil_) Decide(rt, scene, frame);
+  const bool falling = WhileFalling(rt, scene, frame);
+  if (!falling && plan_.empty() && frame >= idleUntil_) Decide(rt, scene, frame);
   while (!plan_.empty() && plan_.front().frame <= frame) {
     out.push_back(plan_.front().event);
     plan_.pop_front();
     if (plan_.empty()) idleUntil_ = frame + kSettleFrames;
   }
+}
+
+bool Bot::WhileFalling(engine::Runtime& rt, const PlayScenePeek& scene, std::int64_t frame) {
+  const BallSpawnManager* spawner = scene.spawner.Get();
+  const MergeManager* table = scene.table.Get();
+  if (!spawner || !table || !table->gameSetting || table->gameSetting->IsGameDecisionStatus()) return false;
+  float lowest = 1e9f;
+  for (const auto& ref : spawner->balls)
+    if (const engine::SceneObject* ball = ref.Get(); ball && ball->ActiveInHierarchy())
+      lowest = std::min(lowest, ball->GetTransform().Position().y);
+  if (lowest == 1e9f) return false;
+  if (lowest < lowestBall_ - kProgressDrop) {
+    lowestBall_ = lowest;
+    progressFrame_ = frame;
+  }
+  if (plan_.empty() && frame - progressFrame_ >= kStallFrames) {
+    const glm::vec2 from{rt.Screen().width * 0.5f - kSwipePixels * 0.5f, rt.Screen().height * 0.45f};
+    if (!engine::HitTestUI(from).blocked) {
+      plan_.push_back({frame, {engine::PointerEventType::Down, from}});
+      for (int i = 1; i <= kSwipeFrames; ++i)
+        plan_.push_back({frame + i, {engine::PointerEventType::Move, from + glm::vec2(kSwipePixels * i / kSwipeFrames, 0)}});
+      plan_.push_back({frame + kSwipeFrames + 1, {engine::PointerEventType::Up, from + glm::vec2(kSwipePixels, 0)}});
+    }
+    progressFrame_ = frame;
+  }
+  return true;
 }
 
 bool Bot::TapIfClickable(engine::UIButton* button, std::int64_t frame) {
@@ -77,14 +125,14 @@ bool Bot::TryMerge(const PlayScenePeek& scene, std::int64_t frame) {
   }
   for (const auto& [level, balls] : byLevel) {
     if (balls.size() < 2) continue;
-    const glm::vec3 from3 = cam->WorldToScreenPoint(balls[1]->GetTransform().Position());
-    const glm::vec3 to3 = cam->WorldToScreenPoint(balls[0]->GetTransform().Position());
-    const glm::vec2 from(from3), to(to3);
-    if (engine::HitTestUI(from).blocked || engine::HitTestUI(to).blocked) continue;
-    plan_.push_back({frame, {engine::PointerEventType::Down, from}});
+    const auto from = PressPointOn(*cam, *balls[1]);
+    const auto to = PressPointOn(*cam, *balls[0]);
+    if (getenv("BOTDBG")) { for (auto* b : balls) { auto p = cam->WorldToScreenPoint(b->GetTransform().Position()); fprintf(stderr, "ball slot %d at %.0f,%.0f,%.2f scale %.3f cam %.2f %.2f %.2f fov %.1f\n", b->Index, p.x, p.y, p.z, b->GetTransform().LossyScale().x, cam->GetTransform().Position().x, cam->GetTransform().Position().y, cam->GetTransform().Position().z, cam->fieldOfView);} for (auto& e : engine::LayoutAllCanvases(engine::Runtime::Current().Screen())) if (e.button) { auto r = e.screen.Bounds(); fprintf(stderr, "  btn %s %.0f,%.0f %.0fx%.0f\n", e.object->Name().c_str(), r.x, r.y, r.w, r.h);} }
+    if (!from || !to) continue;  // covered by the UI: a finger could not take it either
+    plan_.push_back({frame, {engine::PointerEventType::Down, *from}});
     for (int i = 1; i <= kDragFrames; ++i)
-      plan_.push_back({frame + i, {engine::PointerEventType::Move, glm::mix(from, to, float(i) / kDragFrames)}});
-    plan_.push_back({frame + kDragFrames + 2, {engine::PointerEventType::Up, to}});
+      plan_.push_back({frame + i, {engine::PointerEventType::Move, glm::mix(*from, *to, float(i) / kDragFrames)}});
+    plan_.push_back({frame + kDragFrames + 2, {engine::PointerEventType::Up, *to}});
     return true;
   }
   return false;

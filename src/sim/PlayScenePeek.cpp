@@ -1,5 +1,6 @@
 #include "sim/PlayScenePeek.h"
 
+#include "balls/BallSpawnManager.h"
 #include "merge/MergeManager.h"
 #include "merge/PurchaseManager.h"
 #include "merge/Tutorial_Manager.h"
@@ -33,6 +34,7 @@ PlayScenePeek PlayScenePeek::Find(engine::Runtime& rt) {
   p.purchase = FindAnywhere<PurchaseManager>(rt);
   p.tutorial = FindAnywhere<Tutorial_Manager>(rt);
   p.tower = FindAnywhere<Slab_Creatioin_Manager>(rt);
+  p.spawner = FindAnywhere<BallSpawnManager>(rt);
   p.levelComplete = FindAnywhere<Level_Complete_UI>(rt);
   if (p.tutorial) {
     p.purchaseButton = p.tutorial->PurchaseButton;

@@ -8,6 +8,7 @@ class Runtime;
 class UIButton;
 }  // namespace engine
 class Level_Complete_UI;
+class BallSpawnManager;
 class MergeManager;
 class PurchaseManager;
 class Slab_Creatioin_Manager;
@@ -21,6 +22,7 @@ struct PlayScenePeek {
   engine::Ref<PurchaseManager> purchase;
   engine::Ref<Tutorial_Manager> tutorial;
   engine::Ref<Slab_Creatioin_Manager> tower;
+  engine::Ref<BallSpawnManager> spawner;
   engine::Ref<Level_Complete_UI> levelComplete;
   engine::Ref<engine::UIButton> purchaseButton;
   engine::Ref<engine::UIButton> dropButton;
