@@ -118,6 +118,10 @@ void BuildCoins(engine::Runtime& rt, GameSetting& setting, HudParts& parts, engi
 
 void BuildLevelComplete(engine::Runtime& rt, GameSetting& setting, GameManager& game, HudParts& parts) {
   parts.winCanvas = ui::Canvas(rt, "WinCanvas", kWinOrder);
+  // Placed like the HUD, so the gold counter the coin burst moves over keeps its size.
+  parts.winCanvas->renderMode = parts.hud->renderMode;
+  parts.winCanvas->worldCamera = parts.hud->worldCamera;
+  parts.winCanvas->planeDistance = parts.hud->planeDistance;
   engine::SceneObject* root = &parts.winCanvas->Owner();
   engine::SceneObject* box = nullptr;
   parts.levelCompletePanel = DialogBox(rt, root, "Level Complete Dialogue", {580, 560}, &box);

@@ -17,6 +17,9 @@
 #include "scenes/assets/TowerMeshes.h"
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
+#include "scenes/game/HideOnPlay.h"
+#include "merge/SlotInfo.h"
+#include "platform/ui/UIButton.h"
 #include "tower/Slab_Creatioin_Manager.h"
 #include "view/CameraManager.h"
 #include "view/DepthTexture.h"
@@ -88,6 +91,15 @@ PlayScene BuildPlayScene(engine::Runtime& rt, GameAssets& assets) {
 
   scene.hud = BuildHud(rt, setting, *scene.camera, *scene.game);
   scene.mergeUi = merge::BuildMergeUi(rt, setting, *scene.table.manager, scene.hud.dropButton, scene.hud.goldIcon);
+  // The purchase button belongs to the menu overlay: it goes with the drop button when play starts.
+  scene.mergeUi.purchaseButton->Owner().SetParent(scene.hud.mainMenu, false);
+
+  engine::SceneObject* hider = rt.CreateObject("Hide On Play");
+  hider->SetActive(false);
+  auto* hide = hider->AddComponent<HideOnPlay>();
+  for (SlotInfo* slot : scene.table.slots)
+    for (engine::Transform* child : slot->GetTransform().Children()) hide->targets.emplace_back(&child->Owner());
+  hider->SetActive(true);
 
   BuildPole(rt, assets.levels.CurrentLevel);
   scene.tower = tower::BuildTowerScene(rt, &setting);
