@@ -127,7 +127,6 @@ bool Bot::TryMerge(const PlayScenePeek& scene, std::int64_t frame) {
     if (balls.size() < 2) continue;
     const auto from = PressPointOn(*cam, *balls[1]);
     const auto to = PressPointOn(*cam, *balls[0]);
-    if (getenv("BOTDBG")) { for (auto* b : balls) { auto p = cam->WorldToScreenPoint(b->GetTransform().Position()); fprintf(stderr, "ball slot %d at %.0f,%.0f,%.2f scale %.3f cam %.2f %.2f %.2f fov %.1f\n", b->Index, p.x, p.y, p.z, b->GetTransform().LossyScale().x, cam->GetTransform().Position().x, cam->GetTransform().Position().y, cam->GetTransform().Position().z, cam->fieldOfView);} for (auto& e : engine::LayoutAllCanvases(engine::Runtime::Current().Screen())) if (e.button) { auto r = e.screen.Bounds(); fprintf(stderr, "  btn %s %.0f,%.0f %.0fx%.0f\n", e.object->Name().c_str(), r.x, r.y, r.w, r.h);} }
     if (!from || !to) continue;  // covered by the UI: a finger could not take it either
     plan_.push_back({frame, {engine::PointerEventType::Down, *from}});
     for (int i = 1; i <= kDragFrames; ++i)
