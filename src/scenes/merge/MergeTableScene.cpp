@@ -174,7 +174,7 @@ MergeUiParts BuildMergeUi(engine::Runtime& rt, GameSetting& setting, MergeManage
 
   // The purchase button, bottom left of the drop button's place.
   engine::SceneObject* button =
-      UiObject(rt, "Purchase Button", canvasObject, {0.5f, 0.0f}, {300, 120}, {-180, 60}, {0.5f, 0.0f});
+      UiObject(rt, "Purchase Button", canvasObject, {0.5f, 0.0f}, {300, 120}, {-180, 190}, {0.5f, 0.0f});
   engine::UIImage* background = AddImage(button, assets::PurchaseButtonSprite(true));
   background->preserveAspect = false;
   ui.purchaseButton = button->AddComponent<engine::UIButton>();
