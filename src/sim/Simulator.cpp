@@ -2,6 +2,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/input/PointerInput.h"
+#include "platform/render/RenderServer.h"
 #include "save/GameData.h"
 #include "scenes/Backends.h"
 #include "sim/BusLog.h"
@@ -71,6 +72,7 @@ SimResult Simulator::Run(InputDriver& driver) {
   {
     engine::Runtime rt(OptionsFor(config_.seed));
     scenes::InstallHeadlessBackends(rt);
+    if (auto* render = rt.GetServer<engine::RenderServer>()) render->SetBuildsFrames(false);  // nobody looks
     host_.RegisterScenes(rt);
     rt.Scenes().LoadScene(host_.FirstScene());
     auto* pointer = rt.GetServer<engine::PointerInput>();
