@@ -6,6 +6,7 @@
 #include "merge/MergeManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UIImage.h"

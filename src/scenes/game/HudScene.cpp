@@ -81,10 +81,10 @@ void BuildTopBar(engine::Runtime& rt, GameSetting& setting, engine::SceneObject*
 
 void BuildOverlays(engine::Runtime& rt, engine::SceneObject* hud, GameManager& game, HudParts& parts) {
   parts.mainMenu = ui::FullRect(rt, "MainMenuDialogue", hud);
-  parts.dropButton = ui::Button(rt, "Drop Button", parts.mainMenu, {0.5f, 0}, {300, 120}, {180, 250},
+  parts.dropButton = ui::Button(rt, "Drop Button", parts.mainMenu, {0.5f, 0}, {300, 120}, {180, 120},
                                 assets::DropButtonSprite(), kWhite);
   parts.dropButton->BindClick<&GameManager::GameStartBtn>(&game);
-  engine::SceneObject* hint = ui::Rect(rt, "Merge Hint", parts.mainMenu, {0.5f, 0}, {680, 60}, {0, 350});
+  engine::SceneObject* hint = ui::Rect(rt, "Merge Hint", parts.mainMenu, {0.5f, 0}, {680, 60}, {0, 290});
   ui::Text(hint, "DRAG BALLS TOGETHER TO MERGE", 32);
 
   parts.gamePlay = ui::FullRect(rt, "GamePlayDialogue", hud);

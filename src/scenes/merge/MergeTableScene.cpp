@@ -32,7 +32,7 @@ namespace {
 
 constexpr glm::vec3 kDragSurfaceSize{8.0f, 0.02f, 8.0f};
 constexpr glm::vec4 kPadColor{1.0f, 1.0f, 1.0f, 0.35f};
-constexpr float kPadScale = 0.44f;  // a little wider than a ball
+constexpr float kPadScale = 0.4f;  // a little wider than a ball, with a gap to the next pad
 constexpr int kMergeUiSortingOrder = 20;
 
 int RegisterLayer(const char* name) {
@@ -77,6 +77,7 @@ engine::UIText* AddText(engine::SceneObject* o, std::string text, float size, gl
 
 engine::ParticleSystem* BuildMergeEffect(engine::Runtime& rt, engine::SceneObject* parent) {
   engine::SceneObject* o = rt.CreateObject("Merge Particles", parent);
+  o->SetActive(false);  // configured before it wakes: it must not play on its own
   auto* p = o->AddComponent<engine::ParticleSystem>();
   p->main.duration = 0.5f;
   p->main.looping = false;
@@ -92,6 +93,7 @@ engine::ParticleSystem* BuildMergeEffect(engine::Runtime& rt, engine::SceneObjec
   p->shape.radius = kBallRadius;
   p->sizeOverLifetime.enabled = true;
   p->sizeOverLifetime.endScale = 0;
+  o->SetActive(true);
   return p;
 }
 
@@ -114,7 +116,7 @@ MergeTableParts BuildMergeTable(engine::Runtime& rt, BallData_Asset& data, GameS
 
   engine::SceneObject* drag = rt.CreateObject("Drag Surface", table);
   drag->SetLayer(dragLayer);
-  drag->GetTransform().SetPosition(kTableCentre);
+  drag->GetTransform().SetPosition(kTableCentre - glm::vec3(0, kDragSurfaceSize.y / 2, 0));  // top at the table's height
   auto* dragBox = drag->AddComponent<engine::BoxCollider>();
   dragBox->SetSize(kDragSurfaceSize);
   dragBox->SetTrigger(true);
@@ -123,6 +125,7 @@ MergeTableParts BuildMergeTable(engine::Runtime& rt, BallData_Asset& data, GameS
   auto pad = engine::Material::Create("Slot Pad", kPadColor);
   for (int i = 0; i < kSlotCount; ++i) {
     engine::SceneObject* slot = rt.CreateObject("Slot_" + std::to_string(i), table);
+    slot->SetActive(false);
     slot->SetLayer(slotLayer);
     slot->GetTransform().SetPosition(SlotPosition(i));
     slot->GetTransform().SetLocalScale(glm::vec3(kBallScale));  // a ball made on the slot takes this size
@@ -141,6 +144,7 @@ MergeTableParts BuildMergeTable(engine::Runtime& rt, BallData_Asset& data, GameS
     marker->GetTransform().SetLocalScale(glm::vec3(kPadScale / kBallScale));
     marker->AddComponent<engine::MeshFilter>(assets::QuadMesh());
     marker->AddComponent<engine::MeshRenderer>(pad);
+    slot->SetActive(true);
   }
 
   parts.mergeParticles = BuildMergeEffect(rt, table);
@@ -174,7 +178,7 @@ MergeUiParts BuildMergeUi(engine::Runtime& rt, GameSetting& setting, MergeManage
 
   // The purchase button, bottom left of the drop button's place.
   engine::SceneObject* button =
-      UiObject(rt, "Purchase Button", canvasObject, {0.5f, 0.0f}, {300, 120}, {-180, 190}, {0.5f, 0.0f});
+      UiObject(rt, "Purchase Button", canvasObject, {0.5f, 0.0f}, {300, 110}, {-180, 40}, {0.5f, 0.0f});
   engine::UIImage* background = AddImage(button, assets::PurchaseButtonSprite(true));
   background->preserveAspect = false;
   ui.purchaseButton = button->AddComponent<engine::UIButton>();
