@@ -1,5 +1,7 @@
 #include "sim/Balance.h"
 
+#include "sim/TempDir.h"
+
 #include <fmt/format.h>
 
 #include <cstdlib>
@@ -60,7 +62,8 @@ bool DrawBalanceChart(const std::vector<BalanceRow>& rows, const std::filesystem
     error = "no level was played: nothing to draw";
     return false;
   }
-  const std::filesystem::path data = png.string() + ".dat", script = png.string() + ".gp";
+  const TempDir work;  // the data and the script gnuplot reads
+  const std::filesystem::path data = work.Path() / "balance.dat", script = work.Path() / "balance.gp";
   {
     std::ofstream out(data);
     out << "# level win_rate gold_after play_seconds rows\n";
