@@ -115,7 +115,7 @@ void RenderServer::BeginFrame() { Canvas::PlaceAll(Runtime::Current().Screen(), 
 
 void RenderServer::Render() {
   Advance(Runtime::Current().Time().deltaTime);
-  DrawCurrentFrame();
+  if (buildsFrames_) DrawCurrentFrame();
 }
 
 void RenderServer::DrawCurrentFrame() {

@@ -76,8 +76,12 @@ class RenderServer final : public Server {
 
   // Frame hook: places the canvases (in front of their cameras) before anyone reads them this frame.
   void BeginFrame() override;
-  // Frame hook: advances effects by the frame's time, then builds and draws the frame.
+  // Frame hook: advances effects by the frame's time, then builds and draws the frame (unless frames are off).
   void Render() override;
+  // Off: the frame hook only advances effects and builds no draw list; for headless runs that nobody looks at
+  // (the play simulator), which then do none of the work only a picture needs. DrawCurrentFrame still builds.
+  void SetBuildsFrames(bool on) { buildsFrames_ = on; }
+  bool BuildsFrames() const { return buildsFrames_; }
   // Builds and draws the current state again without advancing anything (screenshots).
   void DrawCurrentFrame();
 
@@ -106,6 +110,7 @@ class RenderServer final : public Server {
   RenderStats stats_;
   TexturePtr particleTexture_;
   std::unordered_set<const Renderer*> onCameraCanvases_;  // this frame's, drawn after their canvas's UI
+  bool buildsFrames_ = true;
   // Lists rebuilt every frame, kept so that a steady frame allocates nothing.
   struct Scratch {
     std::vector<Canvas*> canvases;

@@ -32,6 +32,14 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view fallba
   return std::string(fallback);
 }
 
+void MemoryStore::ForEachValue(const std::function<void(std::string_view, std::int32_t)>& onInt,
+                               const std::function<void(std::string_view, std::string_view)>& onText) const {
+  for (const auto& [key, value] : values_) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) onInt(key, *i);
+    else if (const auto* text = std::get_if<std::string>(&value)) onText(key, *text);
+  }
+}
+
 bool MemoryStore::RefuseWrite(std::string_view key) const {
   if (!failWrites_) return false;
   LOG_ERROR("store write of key \"{}\" failed: writes are switched off", key);

@@ -28,6 +28,10 @@ class MemoryStore final : public KeyValueStore {
   void SetFailWrites(bool fail) { failWrites_ = fail; }
   std::size_t Size() const { return values_.size(); }
 
+  // Every readable value in key order, for tools that copy a whole save (unusable values are left out).
+  void ForEachValue(const std::function<void(std::string_view key, std::int32_t value)>& onInt,
+                    const std::function<void(std::string_view key, std::string_view value)>& onText) const;
+
  private:
   struct Unusable {
     std::string description;

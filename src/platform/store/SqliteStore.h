@@ -65,6 +65,8 @@ class SqliteStore final : public KeyValueStore {
   bool DeleteKey(std::string_view key) override;
 
   const std::filesystem::path& Path() const { return path_; }
+  // What this run reads: every value loaded from the file plus this run's writes.
+  const MemoryStore& Values() const { return values_; }
   // The lock file beside the save that keeps a second copy out.
   std::filesystem::path LockPath() const;
   Access GetAccess() const { return access_; }
