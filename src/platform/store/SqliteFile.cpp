@@ -19,6 +19,9 @@ constexpr const char* kUpsert =
     "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* kSelectAll = "SELECT key, value FROM kv";
+constexpr const char* kCopy =
+    "INSERT INTO kv (key, value) SELECT ?2, value FROM kv WHERE key = ?1 "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
 // Resets a statement when the call that used it ends, so no transaction stays open.
 class StatementUse {
@@ -98,7 +101,7 @@ Outcome Classify(int rc) {
 }
 
 Connection::~Connection() {
-  for (sqlite3_stmt* statement : {put_, remove_, all_}) sqlite3_finalize(statement);
+  for (sqlite3_stmt* statement : {put_, remove_, all_, copy_}) sqlite3_finalize(statement);
   sqlite3_close(db_);
 }
 
@@ -107,7 +110,7 @@ std::string Connection::Error() const { return db_ != nullptr ? sqlite3_errmsg(d
 Outcome Connection::Prepare(std::string& why) {
   // A table of the same name but another shape fails here: a database that is not ours.
   const std::pair<const char*, sqlite3_stmt**> statements[] = {
-      {kUpsert, &put_}, {kDelete, &remove_}, {kSelectAll, &all_}};
+      {kUpsert, &put_}, {kDelete, &remove_}, {kSelectAll, &all_}, {kCopy, &copy_}};
   for (const auto& [sql, slot] : statements) {
     const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
     if (rc == SQLITE_OK) continue;
@@ -245,6 +248,13 @@ int Connection::Remove(std::string_view key) {
   StatementUse use(remove_);
   const int rc = BindText(remove_, 1, key);
   return rc == SQLITE_OK ? Step(remove_) : rc;
+}
+
+int Connection::CopyRow(std::string_view from, std::string_view to) {
+  StatementUse use(copy_);
+  int rc = BindText(copy_, 1, from);
+  if (rc == SQLITE_OK) rc = BindText(copy_, 2, to);
+  return rc == SQLITE_OK ? Step(copy_) : rc;
 }
 
 int Connection::Exec(const char* sql) { return Run(db_, sql); }
