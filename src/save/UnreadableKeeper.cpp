@@ -8,15 +8,15 @@ namespace {
 
 using Kind = engine::KeyValueStore::Kind;
 
-// The value as a log line may show it.
+// The value as a log line may show it, after ": "; nothing for a value the store cannot read.
 std::string Shown(const engine::KeyValueStore& store, std::string_view key) {
   switch (store.KindOf(key)) {
     case Kind::Integer:
-      return "the integer " + std::to_string(store.GetInt(key, 0));
+      return ": the integer " + std::to_string(store.GetInt(key, 0));
     case Kind::Text:
-      return LogExcerpt(store.GetString(key, ""));
+      return ": " + LogExcerpt(store.GetString(key, ""));
     default:
-      return "a value that is neither text nor a 32-bit integer";
+      return "";
   }
 }
 
@@ -55,7 +55,7 @@ void UnreadableKeeper::Keep(engine::KeyValueStore& store, std::string_view key, 
   } else {
     kept = Copied(store, key, latest) + "; \"" + first + "\" keeps the first one";
   }
-  LOG_ERROR("saved \"{}\" cannot be read ({}): {}; {}; {}", key, why, Shown(store, key), repair, kept);
+  LOG_ERROR("saved \"{}\" cannot be read ({}){}; {}; {}", key, why, Shown(store, key), repair, kept);
 }
 
 void UnreadableKeeper::Forget(std::string_view key) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,73 @@ TEST_F(SqliteStoreTest, OutOfRangeIntegerReadsAsTheDefault) {
   EXPECT_EQ(store.GetInt("real", 9), 9);
   EXPECT_EQ(store.GetString("real", "d"), "d");
   EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 3u);
+}
+
+// "typeof:quoted value" of one row as SQLite holds it, or "" when the row is missing.
+std::string RawRow(const fs::path& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string row;
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT typeof(value) || ':' || quote(value) FROM kv WHERE key = ?1", -1, &statement,
+                       nullptr);
+    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(statement) == SQLITE_ROW) row = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return row;
+}
+
+// Values the store cannot read are copied row to row, so the copy is exactly what the file held.
+TEST_F(SqliteStoreTest, ValuesOfOtherKindsAreCopiedExactly) {
+  { SqliteStore store(path_); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO kv VALUES ('big', 1099511627776), ('real', 1.5), ('blob', x'00ff10'), "
+                             "('null', NULL)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::map<std::string, std::string> expected = {
+      {"big", "integer:1099511627776"}, {"real", "real:1.5"}, {"blob", "blob:X'00FF10'"}, {"null", "null:NULL"}};
+  const char* keys[] = {"big", "real", "blob", "null"};
+  {
+    SqliteStore store(path_);
+    for (const char* key : keys) {
+      SCOPED_TRACE(key);
+      EXPECT_EQ(store.KindOf(key), SqliteStore::Kind::Other);
+      ASSERT_TRUE(store.CopyValue(key, std::string(key) + ".copy"));
+      EXPECT_EQ(store.KindOf(std::string(key) + ".copy"), SqliteStore::Kind::Other);
+      ASSERT_TRUE(store.SetInt(key, 1));  // the original is replaced afterwards
+    }
+  }
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    const std::string copy = RawRow(path_, std::string(key) + ".copy");
+    EXPECT_EQ(copy, expected.at(key));
+    EXPECT_EQ(RawRow(path_, key), "integer:1");
+  }
+}
+
+// A copy held back by a blocked write still copies the row as it was when the copy was asked for,
+// though the original is replaced in the same held-back batch (and sorts before the copy's key).
+TEST_F(SqliteStoreTest, HeldBackCopyKeepsTheOriginalRow) {
+  { SqliteStore store(path_); }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "INSERT INTO kv VALUES ('big', 1099511627776)", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    SqliteStore store(path_, std::chrono::milliseconds(50));
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store.CopyValue("big", "big.copy"));
+    EXPECT_FALSE(store.SetInt("big", 1));
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(store.SetInt("Tutorial", 1));
+  }
+  sqlite3_close(other);
+  EXPECT_EQ(RawRow(path_, "big.copy"), "integer:1099511627776");
+  EXPECT_EQ(RawRow(path_, "big"), "integer:1");
 }
 
 // A child writes numbered values and acknowledges each committed write through a pipe; it is killed
