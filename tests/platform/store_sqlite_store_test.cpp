@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -107,6 +108,48 @@ TEST_F(SqliteStoreTest, DamagedDatabaseIsKeptAside) {
   EXPECT_EQ(ReadFile(store.MovedAsidePath().string() + "-wal"), journal);
   EXPECT_FALSE(store.HasKey("key1"));
   EXPECT_TRUE(store.SetInt("fresh", 1));
+}
+
+// Files made elsewhere are in the rollback journal mode: switching them to WAL rewrites the header,
+// so a file that is then turned away must be moved aside before any such write. What SQLite says about
+// such a file can quote names from it, line breaks included; the log still gets one line.
+TEST_F(SqliteStoreTest, TurnedAwayFilesAreKeptByteForByteAndReportedOnOneLine) {
+  const auto makeFile = [&](const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  };
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"table of another shape", [&] { makeFile("CREATE TABLE kv (a INTEGER); INSERT INTO kv VALUES (1)"); }},
+      {"index of our name", [&] { makeFile("CREATE TABLE t (a); CREATE INDEX kv ON t (a)"); }},
+      {"damaged schema quoting a name with a line break",
+       [&] {
+         makeFile("CREATE TABLE \"a\nb\" (x); PRAGMA writable_schema=ON;"
+                  "UPDATE sqlite_master SET sql = 'CREATE TABLE garbage(' WHERE name = 'a' || char(10) || 'b'");
+       }},
+      {"damaged pages",
+       [&] {
+         makeFile("PRAGMA page_size=512; CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                  "INSERT INTO kv SELECT 'key' || i, printf('%.100c', 'v') FROM n");
+         std::string bytes = ReadFile(path_);
+         for (std::size_t i = 1024; i < 3072; ++i) bytes[i] = static_cast<char>(i * 37);
+         WriteFile(path_, bytes);
+       }},
+  };
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove(path_);
+    make();
+    const std::string bytes = ReadFile(path_);
+    ASSERT_EQ(bytes[18], 1);  // rollback journal mode
+    SqliteStore store(path_);
+    ASSERT_FALSE(store.MovedAsidePath().empty());
+    EXPECT_EQ(ReadFile(store.MovedAsidePath()), bytes);
+    EXPECT_TRUE(store.SetInt("fresh", 1));
+    for (const auto& entry : engine::log::Recent()) EXPECT_EQ(entry.text.find('\n'), std::string::npos) << entry.text;
+  }
 }
 
 TEST_F(SqliteStoreTest, TwoBrokenFilesInOneSecondAreBothKept) {

@@ -15,6 +15,7 @@ namespace {
 // "10" stays text and a 96-digit amount is never turned into a number.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kCountOurName = "SELECT count(*) FROM sqlite_master WHERE name = 'kv'";
 constexpr const char* kUpsert =
     "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
@@ -105,7 +106,13 @@ Connection::~Connection() {
   sqlite3_close(db_);
 }
 
-std::string Connection::Error() const { return db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory"; }
+// SQLite's message can quote names read from the file (a damaged schema): kept to one short line.
+std::string Connection::Error() const {
+  std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+  if (message.size() > 200) message.resize(200);
+  for (char& c : message) c = static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+  return message;
+}
 
 Outcome Connection::Prepare(std::string& why) {
   // A table of the same name but another shape fails here: a database that is not ours.
@@ -150,11 +157,8 @@ Outcome Connection::OpenForWriting(const std::filesystem::path& path, std::chron
   }
   sqlite3_busy_timeout(connection->db_, static_cast<int>(busyTimeout.count()));
 
-  std::string mode;
-  if ((rc = Run(connection->db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
-  if (mode != "wal") LOG_WARN("save store {} runs in journal mode {} instead of WAL", path.string(), mode);
-  if ((rc = Run(connection->db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
-
+  // Every check that can reject the file runs before anything is written to it (switching the
+  // journal mode rewrites the header), so a rejected file is moved aside exactly as it was found.
   std::string check;
   if ((rc = Run(connection->db_, "PRAGMA quick_check(1)", &check)) != SQLITE_OK) return fail(rc);
   if (check != "ok") {
@@ -162,8 +166,21 @@ Outcome Connection::OpenForWriting(const std::filesystem::path& path, std::chron
     why = "integrity check: " + check.substr(0, 200);
     return Outcome::NotADatabase;
   }
-  if ((rc = Run(connection->db_, kCreateTable)) != SQLITE_OK) return fail(rc);
-  if (const Outcome prepared = connection->Prepare(why); prepared != Outcome::Ok) return prepared;
+  std::string tables;
+  if ((rc = Run(connection->db_, kCountOurName, &tables)) != SQLITE_OK) return fail(rc);
+  const bool hasTable = tables != "0";
+  if (hasTable) {
+    if (const Outcome prepared = connection->Prepare(why); prepared != Outcome::Ok) return prepared;
+  }
+
+  std::string mode;
+  if ((rc = Run(connection->db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
+  if (mode != "wal") LOG_WARN("save store {} runs in journal mode {} instead of WAL", path.string(), mode);
+  if ((rc = Run(connection->db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+  if (!hasTable) {
+    if ((rc = Run(connection->db_, kCreateTable)) != SQLITE_OK) return fail(rc);
+    if (const Outcome prepared = connection->Prepare(why); prepared != Outcome::Ok) return prepared;
+  }
 
   // A journal owned by someone else, for one, lets every read through and refuses every write.
   if ((rc = Run(connection->db_, "BEGIN IMMEDIATE")) != SQLITE_OK) return fail(rc);
