@@ -7,6 +7,7 @@
 #include "save/GameData.h"
 #include "save/UnreadableKeeper.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,3 +59,10 @@ void FuzzRecordText(const RecordReader<Record>& reader, std::string_view text) {
 }
 
 }  // namespace fuzz
+
+// The entry point of a target that feeds every input, as stored text, to `reader`.
+#define FUZZ_RECORD_TARGET(reader)                                                       \
+  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {  \
+    fuzz::FuzzRecordText(reader, std::string_view(reinterpret_cast<const char*>(data), size)); \
+    return 0;                                                                            \
+  }

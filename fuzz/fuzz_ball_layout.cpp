@@ -2,8 +2,6 @@
 #include "RecordFuzz.h"
 #include "save/RecordJson.h"
 
-#include <cstdint>
-
 namespace {
 
 // Handed out as stored (the merge table fits it to its slots); empty when unreadable.
@@ -17,12 +15,4 @@ const fuzz::RecordReader<Position_Struct> kReader{"BallData",           &record_
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::QuietLog();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRecordText(kReader, std::string_view(reinterpret_cast<const char*>(data), size));
-  return 0;
-}
+FUZZ_RECORD_TARGET(kReader)

@@ -138,11 +138,6 @@ void CheckDisplay(const std::string& a) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::QuietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const std::int64_t divisor = input.ConsumeIntegral<std::int64_t>();

@@ -3,8 +3,6 @@
 #include "save/RecordJson.h"
 
 #include <algorithm>
-#include <cstdint>
-
 namespace {
 
 // Sizes below 1 and negative counts are mended in the copy handed out; everything else is as stored.
@@ -25,12 +23,4 @@ const fuzz::RecordReader<Level> kReader{"LevelData",         &record_json::Parse
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::QuietLog();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRecordText(kReader, std::string_view(reinterpret_cast<const char*>(data), size));
-  return 0;
-}
+FUZZ_RECORD_TARGET(kReader)

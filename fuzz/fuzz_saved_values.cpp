@@ -124,11 +124,6 @@ void Fill(FuzzedDataProvider& input, engine::MemoryStore& store) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::QuietLog();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   engine::MemoryStore store;

@@ -2,8 +2,6 @@
 #include "RecordFuzz.h"
 #include "save/RecordJson.h"
 
-#include <cstdint>
-
 namespace {
 
 void CheckHandedOut(const Setting_& setting, const std::optional<Setting_>& parsed) {
@@ -16,12 +14,4 @@ const fuzz::RecordReader<Setting_> kReader{"Setting",           &record_json::Pa
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::QuietLog();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::FuzzRecordText(kReader, std::string_view(reinterpret_cast<const char*>(data), size));
-  return 0;
-}
+FUZZ_RECORD_TARGET(kReader)

@@ -9,6 +9,7 @@
 #include "currency/CurrencyData.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -74,16 +75,20 @@ std::int32_t GameData::ReadInt(const char* operation, std::string_view key, std:
   return fallback;
 }
 
-// The stored amount, or nothing when it is missing or not an amount.
-std::optional<std::string> GameData::ReadAmount(const char* operation, std::string_view key) const {
+std::optional<std::string> GameData::ReadText(const char* operation, std::string_view key) const {
   const auto* store = Reader(operation);
   if (store == nullptr) return std::nullopt;
   const Kind kind = store->KindOf(key);
-  if (kind != Kind::Text) {
-    if (kind != Kind::Missing) unreadable_.Keep(*store_, key, WrongKind(kind), "treated as missing");
-    return std::nullopt;
-  }
-  std::string amount = store->GetString(key, "");
+  if (kind == Kind::Text) return store->GetString(key, "");
+  if (kind != Kind::Missing) unreadable_.Keep(*store_, key, WrongKind(kind), "treated as missing");
+  return std::nullopt;
+}
+
+// The stored amount, or nothing when it is missing or not an amount.
+std::optional<std::string> GameData::ReadAmount(const char* operation, std::string_view key) const {
+  std::optional<std::string> text = ReadText(operation, key);
+  if (!text) return std::nullopt;
+  std::string amount = std::move(*text);
   if (!IsDigits(amount)) {
     unreadable_.Keep(*store_, key, "an amount is digits only", "treated as missing");
     return std::nullopt;
@@ -100,15 +105,10 @@ std::optional<std::string> GameData::ReadAmount(const char* operation, std::stri
 template <typename Record>
 std::optional<Record> GameData::LoadRecord(const char* operation, std::string_view key,
                                            std::optional<Record> (*parse)(std::string_view, std::string&)) const {
-  const auto* store = Reader(operation);
-  if (store == nullptr) return std::nullopt;
-  const Kind kind = store->KindOf(key);
-  if (kind != Kind::Text) {
-    if (kind != Kind::Missing) unreadable_.Keep(*store_, key, WrongKind(kind), "treated as missing");
-    return std::nullopt;
-  }
+  const std::optional<std::string> text = ReadText(operation, key);
+  if (!text) return std::nullopt;
   std::string error;
-  auto record = parse(store->GetString(key, ""), error);
+  auto record = parse(*text, error);
   if (!record) unreadable_.Keep(*store_, key, error, "treated as missing");
   return record;
 }

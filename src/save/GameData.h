@@ -84,6 +84,8 @@ class GameData {
   // Forgets that `key` held an unreadable value: it is about to be replaced.
   engine::KeyValueStore* Writer(const char* operation, std::string_view key);
   std::int32_t ReadInt(const char* operation, std::string_view key, std::int32_t fallback) const;
+  // The text under `key`; nothing when it is missing or holds another kind (kept as unreadable).
+  std::optional<std::string> ReadText(const char* operation, std::string_view key) const;
   std::optional<std::string> ReadAmount(const char* operation, std::string_view key) const;
   template <typename Record>
   std::optional<Record> LoadRecord(const char* operation, std::string_view key,

@@ -1,11 +1,11 @@
 // Saved values the game cannot read are kept under a backup key before a default replaces them.
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/store_raw_sql.h"
 #include "platform/store_temp_dir.h"
 #include "save/GameData.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -13,34 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs SQL on the save file while no store has it open.
-void RawSql(const fs::path& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-  const std::string error = message != nullptr ? message : "";
-  sqlite3_free(message);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << error;
-}
-
-// "typeof:quoted value" of one row as the file holds it, "" when the row is missing.
-std::string RawRow(const fs::path& path, const std::string& key) {
-  sqlite3* db = nullptr;
-  std::string row;
-  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT typeof(value) || ':' || quote(value) FROM kv WHERE key = ?1", -1, &statement,
-                       nullptr);
-    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(statement) == SQLITE_ROW) row = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    sqlite3_finalize(statement);
-  }
-  sqlite3_close(db);
-  return row;
-}
 
 struct UnreadableCase {
   const char* key;

@@ -1,6 +1,7 @@
 // What the SQLite store adds: values on disk, recovery from unusable files, durability.
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
+#include "store_raw_sql.h"
 #include "store_temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -114,12 +115,7 @@ TEST_F(SqliteStoreTest, DamagedDatabaseIsKeptAside) {
 // so a file that is then turned away must be moved aside before any such write. What SQLite says about
 // such a file can quote names from it, line breaks included; the log still gets one line.
 TEST_F(SqliteStoreTest, TurnedAwayFilesAreKeptByteForByteAndReportedOnOneLine) {
-  const auto makeFile = [&](const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-  };
+  const auto makeFile = [&](const char* sql) { RawSql(path_, sql); };
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"table of another shape", [&] { makeFile("CREATE TABLE kv (a INTEGER); INSERT INTO kv VALUES (1)"); }},
       {"index of our name", [&] { makeFile("CREATE TABLE t (a); CREATE INDEX kv ON t (a)"); }},
@@ -226,32 +222,10 @@ TEST_F(SqliteStoreTest, OutOfRangeIntegerReadsAsTheDefault) {
   EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 3u);
 }
 
-// "typeof:quoted value" of one row as SQLite holds it, or "" when the row is missing.
-std::string RawRow(const fs::path& path, const std::string& key) {
-  sqlite3* db = nullptr;
-  std::string row;
-  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT typeof(value) || ':' || quote(value) FROM kv WHERE key = ?1", -1, &statement,
-                       nullptr);
-    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(statement) == SQLITE_ROW) row = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    sqlite3_finalize(statement);
-  }
-  sqlite3_close(db);
-  return row;
-}
-
 // Values the store cannot read are copied row to row, so the copy is exactly what the file held.
 TEST_F(SqliteStoreTest, ValuesOfOtherKindsAreCopiedExactly) {
   { SqliteStore store(path_); }
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO kv VALUES ('big', 1099511627776), ('real', 1.5), ('blob', x'00ff10'), "
-                             "('null', NULL)",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  RawSql(path_, "INSERT INTO kv VALUES ('big', 1099511627776), ('real', 1.5), ('blob', x'00ff10'), ('null', NULL)");
   const std::map<std::string, std::string> expected = {
       {"big", "integer:1099511627776"}, {"real", "real:1.5"}, {"blob", "blob:X'00FF10'"}, {"null", "null:NULL"}};
   const char* keys[] = {"big", "real", "blob", "null"};
