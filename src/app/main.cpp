@@ -5,9 +5,9 @@
 #include "platform/sdl/MainLoop.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StorePaths.h"
-#include "save/GameData.h"
 #include "save/LogExcerpt.h"
-#include "scenes/preview/PreviewScene.h"
+#include "scenes/game/GameAssets.h"
+#include "scenes/game/GameScenes.h"
 
 #include <cstdio>
 
@@ -24,7 +24,8 @@ int main() {
               store.LockPath().string());
     return 2;
   }
-  GameData gameData(store);
+  scenes::GameAssets assets(store);  // run-lived, like the store: created before the runtime
+  GameData& gameData = assets.gameData;
 
   engine::Runtime runtime(engine::RuntimeOptions{.virtualClock = false});
   engine::SdlVideo video = app::InstallDesktopBackends(runtime);
@@ -35,8 +36,8 @@ int main() {
   LOG_INFO("save store {}: level {}, gold {}{}", store.Path().string(), gameData.GetLevelNumber(),
            LogExcerpt(gameData.GetGold()), store.IsPersistent() ? "" : " (progress is not being saved)");
 
-  scenes::RegisterPreviewScene(runtime);
-  runtime.Scenes().LoadScene(scenes::kPreviewSceneName);
+  scenes::RegisterGameScenes(runtime, assets);
+  runtime.Scenes().LoadScene(scenes::kBootScene);
   engine::MainLoopOptions loop;
   loop.screenshotDirectory = storePath.parent_path().string();
   engine::RunMainLoop(runtime, *video.window, loop);

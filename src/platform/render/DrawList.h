@@ -44,6 +44,7 @@ struct TransparentEntry {
   Kind kind = Kind::Mesh;
   uint32_t index = 0;  // into transparentMeshes or dynamic
   float viewDepth = 0;
+  uint32_t sequence = 0;  // submission order, which breaks depth ties
 };
 
 struct CameraPass {
@@ -52,20 +53,46 @@ struct CameraPass {
   glm::vec3 position{0};    // world
   bool clearColor = true;   // false: keep the colour of earlier passes, clear depth only
   glm::vec4 clear{0, 0, 0, 1};
+  bool clearGradient = false;        // clear to a vertical gradient: `clear` at the top, `clearBottom` below
+  glm::vec4 clearBottom{0, 0, 0, 1};
   bool depthTexture = false;  // the pass keeps its depth in a texture
   std::vector<MeshDraw> opaque;
   std::vector<MeshDraw> transparentMeshes;
   std::vector<DynamicDraw> dynamic;
   std::vector<DynamicVertex> vertices;
   std::vector<TransparentEntry> transparentOrder;
+
+  // Back to a fresh pass, keeping the lists' buffers.
+  void ResetKeepingBuffers() {
+    auto a = std::move(opaque), b = std::move(transparentMeshes);
+    auto c = std::move(dynamic);
+    auto d = std::move(vertices);
+    auto e = std::move(transparentOrder);
+    *this = CameraPass{};
+    a.clear(), b.clear(), c.clear(), d.clear(), e.clear();
+    opaque = std::move(a), transparentMeshes = std::move(b), dynamic = std::move(c), vertices = std::move(d);
+    transparentOrder = std::move(e);
+  }
 };
 
+// Colours are display (sRGB) colours; a backend that shades in linear light converts them.
 struct Lighting {
-  glm::vec3 ambient{0.4f};
+  glm::vec3 ambientSky{0.4f};     // ambient from above (on faces turned up)...
+  glm::vec3 ambientGround{0.4f};  // ...and from below, blended by the normal's height
   bool hasLight = false;
   glm::vec3 lightDirection{0, -1, 0};  // world, the way the light travels (unit length)
   glm::vec3 lightColor{1};             // colour times intensity
+  float specular = 0;  // strength of the light's highlight
+  float rim = 0;       // strength of the sky-coloured glow on edges turned away from the viewer
 };
+
+// A soft dark disc on the lit surfaces straight below a round thing (a ball), fading as it rises.
+struct BlobShadow {
+  glm::vec3 center{0};  // world
+  float radius = 0.5f;  // world units
+  float strength = 0.5f;  // darkening right under a resting caster, 0..1
+};
+inline constexpr std::size_t kMaxBlobShadows = 8;
 
 enum class TextAlignX : uint8_t { Left, Center, Right };
 enum class TextAlignY : uint8_t { Top, Middle, Bottom };
@@ -95,6 +122,14 @@ struct UiDraw {
   glm::vec4 outlineColor{0};
   glm::vec4 shadowColor{0};
   glm::vec2 shadowOffset{0};
+
+  // Back to a fresh draw, keeping the text's buffer.
+  void ResetKeepingBuffers() {
+    std::string keep = std::move(text);
+    *this = UiDraw{};
+    keep.clear();
+    text = std::move(keep);
+  }
 };
 
 // The 3D things below a camera-space canvas (a coin flying to the gold counter), drawn by the canvas's
@@ -104,18 +139,35 @@ struct UiDraw {
 struct CanvasOverlay {
   uint32_t afterUi = 0;  // drawn once ui[0, afterUi) is drawn
   CameraPass pass;       // clearColor false
+
+  void ResetKeepingBuffers() {
+    afterUi = 0;
+    pass.ResetKeepingBuffers();
+  }
 };
+
+// Lists rebuilt every frame keep the elements of the frame before, and those their buffers, so a frame
+// like the last one allocates nothing: take elements with Reuse (counting them in `used`), then cut the
+// list to `used` once it is complete.
+template <class T>
+T& Reuse(std::vector<T>& list, std::size_t& used) {
+  if (used == list.size()) list.emplace_back();
+  else list[used].ResetKeepingBuffers();
+  return list[used++];
+}
 
 struct DrawList {
   int width = 0;   // pixels
   int height = 0;
   glm::vec4 background{0, 0, 0, 1};  // cleared before the first pass, or alone when no camera draws
   Lighting lighting;
+  std::vector<BlobShadow> blobShadows;  // at most kMaxBlobShadows, nearest the first camera first
   std::vector<CameraPass> passes;
   std::vector<UiDraw> ui;
   std::vector<CanvasOverlay> canvasOverlays;  // ascending afterUi
 
   void Clear() {
+    blobShadows.clear();
     passes.clear();
     ui.clear();
     canvasOverlays.clear();

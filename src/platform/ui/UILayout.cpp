@@ -87,6 +87,17 @@ float CanvasScaleFactor(glm::vec2 screenSize, glm::vec2 referenceResolution, flo
   return Usable(s) ? s : 1.0f;
 }
 
+float WideScreenMatch(glm::vec2 screenSize, glm::vec2 referenceResolution, float matchWidthOrHeight) {
+  if (!Usable(screenSize.x) || !Usable(screenSize.y) || !Usable(referenceResolution.x) ||
+      !Usable(referenceResolution.y) || !std::isfinite(matchWidthOrHeight))
+    return matchWidthOrHeight;
+  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  const float reference = std::log(referenceResolution.x / referenceResolution.y);
+  if (reference >= 0.0f) return match;  // a landscape reference: nothing wider to blend for
+  const float t = std::clamp(std::log(screenSize.x / screenSize.y) / reference, 0.0f, 1.0f);  // 1 at the reference
+  return match + (1.0f - match) * (1.0f - t);
+}
+
 RectPlacement PlaceRect(const UIRect& parentRect, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
                         glm::vec2 anchoredPosition, glm::vec2 sizeDelta) {
   const glm::vec2 lo = parentRect.Min() + anchorMin * parentRect.Size();
@@ -100,20 +111,26 @@ RectPlacement PlaceRect(const UIRect& parentRect, glm::vec2 anchorMin, glm::vec2
 
 std::vector<UIElementLayout> LayoutCanvas(Canvas& canvas, const ScreenInfo& screen) {
   std::vector<UIElementLayout> out;
+  LayoutCanvas(canvas, screen, out);
+  return out;
+}
+
+void LayoutCanvas(Canvas& canvas, const ScreenInfo& screen, std::vector<UIElementLayout>& out) {
   canvas.PlaceTransform(screen);
   const glm::vec2 size = canvas.CanvasSize(screen);
   const UIRect root{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
   LayoutChildren(canvas.Owner(), root, canvas.CanvasToScreen(screen), 0, out);
-  return out;
 }
 
 std::vector<UIElementLayout> LayoutAllCanvases(const ScreenInfo& screen) {
   std::vector<UIElementLayout> all;
-  for (Canvas* c : Canvas::ActiveCanvases()) {
-    auto one = LayoutCanvas(*c, screen);
-    all.insert(all.end(), one.begin(), one.end());
-  }
+  LayoutAllCanvases(screen, all);
   return all;
+}
+
+void LayoutAllCanvases(const ScreenInfo& screen, std::vector<UIElementLayout>& out) {
+  out.clear();
+  for (Canvas* c : Canvas::ActiveCanvases()) LayoutCanvas(*c, screen, out);
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/render/BlobShadowCaster.h"
 #include "scenes/assets/BallModels.h"
 #include "scenes/assets/GameSounds.h"
 #include "scenes/assets/GameSprites.h"
@@ -119,6 +120,9 @@ BallController* BuildBallTemplate(engine::Runtime& rt, BallData_Asset& data, Gam
   engine::SceneObject* meshObject = rt.CreateObject("BallMesh", model);
   auto* filter = meshObject->AddComponent<engine::MeshFilter>();
   auto* renderer = meshObject->AddComponent<engine::MeshRenderer>();
+
+  // A soft shadow on the slab below shows where the ball will land.
+  ball->AddComponent<engine::BlobShadowCaster>()->radius = kBallVisualRadius;
 
   auto* trail = ball->AddComponent<engine::TrailRenderer>();
   trail->time = 0.25f;
