@@ -68,4 +68,20 @@ bool MemoryStore::DeleteKey(std::string_view key) {
   return true;
 }
 
+KeyValueStore::Kind MemoryStore::KindOf(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return Kind::Missing;
+  if (std::holds_alternative<std::int32_t>(it->second)) return Kind::Integer;
+  if (std::holds_alternative<std::string>(it->second)) return Kind::Text;
+  return Kind::Other;
+}
+
+bool MemoryStore::CopyValue(std::string_view from, std::string_view to) {
+  auto it = values_.find(from);
+  if (it == values_.end() || RefuseWrite(to)) return false;
+  Value copy = it->second;  // `to` may name the same entry
+  values_.insert_or_assign(std::string(to), std::move(copy));
+  return true;
+}
+
 }  // namespace engine

@@ -18,6 +18,8 @@ class MemoryStore final : public KeyValueStore {
   bool SetInt(std::string_view key, std::int32_t value) override;
   bool SetString(std::string_view key, std::string_view value) override;
   bool DeleteKey(std::string_view key) override;
+  Kind KindOf(std::string_view key) const override;
+  bool CopyValue(std::string_view from, std::string_view to) override;
 
   // Keeps a value that exists but is neither a 32-bit integer nor text (a real number, a blob, an
   // integer beyond 32 bits found in a file): the key is present, and reading it gives the caller's

@@ -63,6 +63,10 @@ class SqliteStore final : public KeyValueStore {
   bool SetInt(std::string_view key, std::int32_t value) override;
   bool SetString(std::string_view key, std::string_view value) override;
   bool DeleteKey(std::string_view key) override;
+  Kind KindOf(std::string_view key) const override;
+  // An integer or a text is copied as a write of that value; any other value is copied row to row
+  // inside the file, so it is kept exactly as it was found.
+  bool CopyValue(std::string_view from, std::string_view to) override;
 
   const std::filesystem::path& Path() const { return path_; }
   // What this run reads: every value loaded from the file plus this run's writes.
@@ -76,7 +80,11 @@ class SqliteStore final : public KeyValueStore {
   const std::filesystem::path& MovedAsidePath() const { return movedAside_; }
 
  private:
-  using Value = std::variant<std::int32_t, std::string>;
+  // A value that only the file holds exactly: the row under `source` as it was loaded.
+  struct RowOf {
+    std::string source;
+  };
+  using Value = std::variant<std::int32_t, std::string, RowOf>;
   using Change = std::optional<Value>;  // nullopt: the key is removed
 
   sqlite_file::Outcome OpenForWriting(std::chrono::steady_clock::time_point deadline, std::string& why);
