@@ -23,7 +23,7 @@ std::size_t CountAtLeast(spdlog::level::level_enum level);
 void Clear();
 
 // Adds a file sink (one line per entry) next to the console; used by the game for its data folder.
-void AddFileSink(const std::string& path);
+void AddFileSink(const std::string& path);  // not in the browser: its console keeps the log
 
 }  // namespace engine::log
 

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include "platform/sdl/SdlWindow.h"
 
@@ -53,10 +53,10 @@ std::shared_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
 
-  w->glVersion_ = epoxy_gl_version();
+  w->glVersion_ = gl::ContextVersion();
   w->glVersionText_ = Text(GL_VERSION);
   w->glRendererText_ = Text(GL_RENDERER);
-  const bool desktop = epoxy_is_desktop_gl();
+  const bool desktop = gl::IsDesktopContext();
   const int needed = es ? 30 : 33;
   if (desktop == es || w->glVersion_ < needed) {
     error = "OpenGL " + std::string(es ? "ES 3.0" : "3.3") + " or newer needed, got \"" + w->glVersionText_ + "\"";

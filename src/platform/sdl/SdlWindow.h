@@ -1,5 +1,6 @@
 #pragma once
-// The game window: SDL2 with an OpenGL context through libepoxy (3.3 core on desktops, or ES 3.0).
+// The game window: SDL2 with an OpenGL context (3.3 core on desktops through libepoxy, or ES 3.0; WebGL 2
+// in the browser).
 // Portrait 720x1280 by default, resizable, high-DPI aware. Keeps the runtime's Screen() in pixels.
 #include "platform/core/Input.h"
 #include "platform/core/MathUtil.h"

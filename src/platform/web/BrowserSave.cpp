@@ -1,0 +1,21 @@
+#include "platform/web/BrowserSave.h"
+
+#include "platform/store/SqliteStore.h"
+
+#include <emscripten/emscripten.h>
+
+namespace {
+
+EM_JS(void, mt_request_save_sync, (), {
+  if (Module.mtRequestSaveSync) Module.mtRequestSaveSync();
+});
+
+}  // namespace
+
+namespace engine::web {
+
+void RequestSaveSync() { mt_request_save_sync(); }
+
+void SyncSaveAfterEachCommit(SqliteStore& store) { store.SetCommitListener(RequestSaveSync); }
+
+}  // namespace engine::web
