@@ -72,6 +72,9 @@ add_library(PkgConfig::STB ALIAS mt_stb_implementation)
 # What the browser page needs from the linker: WebGL 2, SDL's own browser backend, IDBFS for the save.
 set(MT_WEB_LINK_OPTIONS
     -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web)
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
+    # SDL's browser audio calls two helpers of emscripten's library that this release does not pull in
+    # by itself; one of them resumes the audio at the first touch, click or key, as browsers require.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/library_functions.json")
 # The text font, at the path the game opens it from on the desktop.
 set(MT_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)

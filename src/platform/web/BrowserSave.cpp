@@ -16,6 +16,10 @@ namespace engine::web {
 
 void RequestSaveSync() { mt_request_save_sync(); }
 
-void SyncSaveAfterEachCommit(SqliteStore& store) { store.SetCommitListener(RequestSaveSync); }
+void SyncSaveAfterEachCommit(SqliteStore& store) {
+  store.SetCommitListener(RequestSaveSync);
+  // What opening did (a fresh save made, an unusable one moved aside) goes to IndexedDB as well.
+  RequestSaveSync();
+}
 
 }  // namespace engine::web

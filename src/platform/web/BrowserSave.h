@@ -11,6 +11,7 @@ namespace engine::web {
 
 // Asks for a write-back of the save folder soon; many asks in a row make one write-back.
 void RequestSaveSync();
+// From now on, and once for what the store did on opening.
 void SyncSaveAfterEachCommit(SqliteStore& store);
 
 }  // namespace engine::web
