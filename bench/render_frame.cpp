@@ -1,5 +1,6 @@
 // Time to render one frame of a 100-row tower (32 ring parts a row, each its own renderer and colour)
 // at 720x1280: with GL (Mesa's software renderer under Xvfb or SDL's offscreen driver) and headless.
+// The GL runs take the samples a pixel as their argument (1: no multisampling; 4: the game's default).
 #include <epoxy/gl.h>
 
 #include "platform/core/Runtime.h"
@@ -64,6 +65,7 @@ void RenderGl(benchmark::State& state, View view) {
   WindowOptions options;
   options.hidden = true;
   options.vsync = false;
+  options.multisamples = int(state.range(0));
   SdlVideo video = InstallSdlVideo(rt, options);
   if (!video) {
     state.SkipWithError(("no GL context: " + video.error).c_str());
@@ -82,6 +84,7 @@ void RenderGl(benchmark::State& state, View view) {
   state.counters["drawn"] = stats.meshDraws;
   state.counters["culled"] = stats.meshesCulled;
   state.counters["gl_draw_calls"] = video.backend->DrawCalls();
+  state.counters["samples"] = video.backend->Samples();
   state.SetLabel(video.window->GlRendererText());
 }
 
@@ -97,8 +100,8 @@ void BM_BuildFrameHeadless_WholeTower(benchmark::State& state) {
   state.counters["drawn"] = server.LastStats().meshDraws;
 }
 
-BENCHMARK(BM_RenderFrameGl_PlayView)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderFrameGl_WholeTower)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrameGl_PlayView)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrameGl_WholeTower)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BuildFrameHeadless_WholeTower)->Unit(benchmark::kMillisecond);
 
 }  // namespace

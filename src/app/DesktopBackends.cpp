@@ -14,6 +14,7 @@
 #include "platform/services/Services.h"
 #include "platform/tween/Tweens.h"
 #include "scenes/Backends.h"
+#include "scenes/GameLayers.h"
 
 namespace app {
 namespace {
@@ -40,6 +41,7 @@ engine::SdlVideo InstallDesktopBackends(engine::Runtime& runtime, const engine::
   }
   engine::InstallSdlInput(runtime);
   engine::InstallSdlAudio(runtime);
+  scenes::RegisterGameLayers();
   scenes::ConnectColliderMeshes();
   engine::InstallPhysics(runtime);
   engine::InstallTweens(runtime);

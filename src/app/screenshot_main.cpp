@@ -1,29 +1,50 @@
-// Tool: renders the showcase scene in a hidden window for a number of frames and writes a PNG.
-//   merge_tower_shot OUT.png [FRAMES]
+// Tool: renders the showcase scene (or, given a level, that level's tower in play view) in a hidden window
+// for a number of frames and writes a PNG.
+//   merge_tower_shot OUT.png [FRAMES] [LEVEL [TURN_DEGREES]] [--size WIDTHxHEIGHT]
+// A tower is laid out from the wall clock, as in the game, so every shot of it differs.
 #include "app/DesktopBackends.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdl/Screenshot.h"
 #include "scenes/preview/PreviewScene.h"
+#include "scenes/tower/TowerPreview.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUT.png [FRAMES]\n", argv[0]);
-    return 2;
-  }
-  const int frames = argc > 2 ? std::atoi(argv[2]) : 60;
-  engine::Runtime runtime;
   engine::WindowOptions window;
   window.hidden = true;
   window.vsync = false;
+  std::vector<const char*> args;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--size") != 0) {
+      args.push_back(argv[i]);
+      continue;
+    }
+    if (i + 1 >= argc || std::sscanf(argv[i + 1], "%dx%d", &window.width, &window.height) != 2) {
+      std::fprintf(stderr, "merge_tower_shot: --size takes WIDTHxHEIGHT\n");
+      return 2;
+    }
+    ++i;
+  }
+  if (args.empty()) {
+    std::fprintf(stderr, "usage: %s OUT.png [FRAMES] [LEVEL [TURN_DEGREES]] [--size WIDTHxHEIGHT]\n", argv[0]);
+    return 2;
+  }
+  const int frames = args.size() > 1 ? std::atoi(args[1]) : 60;
+  const int level = args.size() > 2 ? std::atoi(args[2]) : 0;
+  const float turn = args.size() > 3 ? float(std::atof(args[3])) : 0.0f;
+  scenes::tower::TowerGameData towerData;  // outlives the runtime, as the game's data assets do
+  engine::Runtime runtime(engine::RuntimeOptions{.virtualClock = level <= 0});
   engine::SdlVideo video = app::InstallDesktopBackends(runtime, window);
   if (!video) {
     std::fprintf(stderr, "merge_tower_shot: %s\n", video.error.c_str());
     return 1;
   }
-  scenes::BuildPreviewScene(runtime);
+  if (level > 0) scenes::tower::BuildTowerPreview(runtime, towerData, level, turn);
+  else scenes::BuildPreviewScene(runtime);
   runtime.RunFrames(frames > 0 ? frames : 1, 1.0f / 60.0f);
-  return engine::SaveScreenshot(runtime, argv[1]) ? 0 : 1;
+  return engine::SaveScreenshot(runtime, args[0]) ? 0 : 1;
 }

@@ -52,12 +52,15 @@ void CheckBallLayout(const Position_Struct& layout) {
 }  // namespace
 
 const engine::KeyValueStore* GameData::Reader(const char* operation) const {
-  if (store_ == nullptr) LOG_ERROR("GameData::{} without a store; using the default", operation);
+  if (store_ == nullptr && !missingStoreLogged_) {
+    missingStoreLogged_ = true;
+    LOG_ERROR("GameData::{} without a store: saved data reads as defaults and nothing is saved", operation);
+  }
   return store_;
 }
 
 engine::KeyValueStore* GameData::Writer(const char* operation) {
-  if (store_ == nullptr) LOG_ERROR("GameData::{} without a store; nothing saved", operation);
+  Reader(operation);
   return store_;
 }
 

@@ -27,8 +27,12 @@ class GameData {
   GameData() = default;
   explicit GameData(engine::KeyValueStore& store) : store_(&store) {}
 
-  // Without a store every getter gives its default and every setter is skipped (with an error log).
-  void SetStore(engine::KeyValueStore* store) { store_ = store; }
+  // Without a store every getter gives its default and every setter is skipped; the first such call
+  // logs one error (again after the next SetStore), the others are silent.
+  void SetStore(engine::KeyValueStore* store) {
+    store_ = store;
+    missingStoreLogged_ = false;
+  }
   engine::KeyValueStore* Store() const { return store_; }
 
   // Marks data version 1 on the first run; later calls change nothing.
@@ -79,4 +83,5 @@ class GameData {
   engine::KeyValueStore* store_ = nullptr;
   // The last impossible level number logged, so that the many readers of the number log it once.
   mutable std::int32_t reportedLevelNumber_ = 1;
+  mutable bool missingStoreLogged_ = false;
 };

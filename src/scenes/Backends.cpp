@@ -8,6 +8,7 @@
 #include "platform/services/Services.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiInputAudioInstall.h"
+#include "scenes/GameLayers.h"
 
 namespace scenes {
 
@@ -19,6 +20,7 @@ void ConnectColliderMeshes() {
 }
 
 void InstallHeadlessBackends(engine::Runtime& runtime) {
+  RegisterGameLayers();
   ConnectColliderMeshes();
   engine::InstallHeadlessUiInputAudio(runtime);
   engine::InstallPhysics(runtime);

@@ -14,24 +14,26 @@ void TweenAnimationSystem::OnDisable() { StopAnimation(); }
 void TweenAnimationSystem::OnDestroy() { StopAnimation(); }
 
 void TweenAnimationSystem::PlayAnimation() {
+  if (!enablePositionAnimation && !enableRotationAnimation && !enableScaleAnimation) return;
   engine::Transform& t = GetTransform();
-  // The three tweens below share the transform, so the old ones are stopped once, up front.
-  StopAnimation();
+  // Only this component's own tweens are replaced: a panel that grows its children, say, may be
+  // tweening the same transform, and its tween must go on.
+  for (engine::Tween& old : *started_) old.Kill();
+  auto& [move, turn, grow] = *started_;
+  move = turn = grow = engine::Tween{};
   if (enablePositionAnimation) {
-    engine::Tween move = localPosition ? engine::tween::MoveLocal(t, Movement, positionSpeed)
-                                       : engine::tween::Move(t, Movement, positionSpeed);
+    move = localPosition ? engine::tween::MoveLocal(t, Movement, positionSpeed)
+                         : engine::tween::Move(t, Movement, positionSpeed);
     move.SetEase(easePosition).SetLoops(positionLoop, positionLoopType).SetDelay(positionDelay);
   }
   if (enableRotationAnimation) {
-    engine::Tween turn = localRotation ? engine::tween::RotateLocal(t, Rotation_, rotationSpeed)
-                                       : engine::tween::Rotate(t, Rotation_, rotationSpeed);
+    turn = localRotation ? engine::tween::RotateLocal(t, Rotation_, rotationSpeed)
+                         : engine::tween::Rotate(t, Rotation_, rotationSpeed);
     turn.SetEase(easeRotation).SetLoops(rotationLoop, rotationLoopType).SetDelay(rotationDelay);
   }
   if (enableScaleAnimation) {
-    engine::tween::Scale(t, Scale, scaleSpeed)
-        .SetEase(easeScale)
-        .SetLoops(scaleLoop, scaleLoopType)
-        .SetDelay(scaleDelay);
+    grow = engine::tween::Scale(t, Scale, scaleSpeed);
+    grow.SetEase(easeScale).SetLoops(scaleLoop, scaleLoopType).SetDelay(scaleDelay);
   }
 }
 

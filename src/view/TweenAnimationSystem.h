@@ -4,8 +4,11 @@
 // wherever the object stands.
 #include "platform/core/Component.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Transient.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
+
+#include <array>
 
 class TweenAnimationSystem : public engine::Component {
   ENGINE_COMPONENT(TweenAnimationSystem)
@@ -42,8 +45,13 @@ class TweenAnimationSystem : public engine::Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  // Starts the enabled animations (move, then rotation, then scale), replacing any still running.
+  // Starts the enabled animations (move, then rotation, then scale), replacing those this component
+  // started before; tweens that other components run on the same transform go on. Does nothing when no
+  // animation is enabled.
   void PlayAnimation();
-  // Stops every tween of this object's transform where it is.
+  // Stops every tween of this object's transform where it is, whoever started it.
   void StopAnimation();
+
+ private:
+  engine::Transient<std::array<engine::Tween, 3>> started_;  // move, rotation, scale
 };

@@ -109,17 +109,20 @@ TEST(ReportFacade, NonStandardExceptionIsCaughtAndLogged) {
   EXPECT_NE(engine::log::Recent().back().text.find("unknown error"), std::string::npos);
 }
 
-TEST(ReportFacade, MissingServicesSkipTheReports) {
-  engine::Runtime rt;  // nothing installed
-  engine::log::Clear();
-  EXPECT_NO_THROW({
-    CustomAnalytics::LevelStart(1);
-    CustomAnalytics::LevelComplete(1);
-    CustomAnalytics::GameOver(1);
-    CustomAnalytics::CustomLog("Merge_1");
-  });
-  EXPECT_EQ(ErrorCount(), 0u);
-  EXPECT_LE(engine::log::CountAtLeast(spdlog::level::warn), 2u);  // at most one warning per service kind
+TEST(ReportFacade, MissingServicesSkipTheReportsWithOneWarningPerKindInEveryRuntime) {
+  for (int run = 0; run < 2; ++run) {  // a later runtime (the next test, say) is told again
+    engine::Runtime rt;  // nothing installed
+    engine::log::Clear();
+    EXPECT_NO_THROW({
+      CustomAnalytics::LevelStart(1);
+      CustomAnalytics::LevelComplete(1);
+      CustomAnalytics::GameOver(1);
+      CustomAnalytics::CustomLog("Merge_1");
+      CustomAnalytics::CustomLog("Merge_2");
+    });
+    EXPECT_EQ(ErrorCount(), 0u);
+    EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 2u) << run;  // the SDK and the analytics client
+  }
 }
 
 }  // namespace

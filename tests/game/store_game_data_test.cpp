@@ -292,7 +292,7 @@ TEST(GameDataNoStoreTest, WithoutAStoreGettersGiveDefaultsAndSettersAreSkipped) 
   EXPECT_EQ(data.GetLevelNumber(), 1);
   EXPECT_EQ(data.GetPrice(), "1");
   EXPECT_FALSE(data.HasKeyLevelData());
-  EXPECT_GE(engine::log::CountAtLeast(spdlog::level::err), 1u);
+  EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 1u);  // one line for the run, not one per call
 
   engine::MemoryStore store;
   data.SetStore(&store);

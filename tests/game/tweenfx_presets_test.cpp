@@ -318,6 +318,44 @@ TEST_F(AnimFixture, NothingEnabledMeansNothingMoves) {
   ExpectSameRotation(T().LocalRotation(), glm::quat(1, 0, 0, 0));
 }
 
+// A panel grows its children while one of them plays its own animation (or has none enabled): playing
+// replaces only this component's tweens, so the child still grows; stopping still stops everything.
+TEST_F(AnimFixture, PlayingLeavesTheTweensOfOtherComponentsRunning) {
+  for (bool turns : {false, true}) {
+    SceneObject* panel = rt.CreateObject("Panel");
+    panel->SetActive(false);
+    auto* grow = panel->AddComponent<AssignMultipleScaleOnStart>();
+    grow->speed = 1.0f;
+    grow->AnimateWhenEnabled = true;
+    SceneObject* child = rt.CreateObject("Badge", panel);
+    grow->ObjToScale.push_back(&child->GetTransform());
+    auto* anim = child->AddComponent<TweenAnimationSystem>();
+    anim->Rotation_ = {0, 0, 90};
+    anim->enableRotationAnimation = turns;
+    anim->localRotation = true;
+    panel->SetActive(true);
+    Transform& t = child->GetTransform();
+    const char* what = turns ? "turning child" : "child without animations";
+
+    Seconds(0.5f);
+    EXPECT_NEAR(t.LocalScale().x, 0.5f, kEps) << what;
+    anim->PlayAnimation();  // a control plays it again: the panel's tween goes on
+    Seconds(0.5f);
+    ExpectNear3(t.LocalScale(), {1, 1, 1}, what);
+    if (turns) ExpectSameRotation(t.LocalRotation(), EulerToQuat({0, 0, 67.5f}));  // restarted from 45 degrees
+
+    grow->AssignScales();
+    Seconds(0.25f);
+    anim->StopAnimation();  // stops the panel's tween on this transform as well
+    const glm::vec3 frozen = t.LocalScale();
+    Seconds(1.0f);
+    ExpectNear3(t.LocalScale(), frozen, what);
+    EXPECT_FALSE(tween::IsTweening(t)) << what;
+    rt.Destroy(panel);
+    rt.StepFrame(kFrame);
+  }
+}
+
 TEST_F(AnimFixture, NotPlayingWhenEnabledWaitsForACall) {
   TweenAnimationSystem* anim = Make([](TweenAnimationSystem& a) {
     a.Scale = {3, 3, 3};

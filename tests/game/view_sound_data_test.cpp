@@ -5,6 +5,7 @@
 #include "platform/audio/HeadlessAudioServer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "scenes/assets/GameSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,13 @@ TEST_F(SoundFixture, MergeSoundNeverPicksTheLastClipOfTwoOrMore) {
   EXPECT_GT(seen["m0"], 0);
   EXPECT_GT(seen["m1"], 0);
   EXPECT_EQ(seen["m0"] + seen["m1"], 200);
+}
+
+// The game's own merge clips: with the last never picked, at least two different ones are still heard.
+TEST_F(SoundFixture, TheGamesMergeClipsSoundInAtLeastTwoVariants) {
+  sounds.MergeSound = assets::MergeClips();
+  const auto seen = Picks(*this, [&] { sounds.PlayMergeSound(source); }, 200);
+  EXPECT_GE(seen.size(), 2u);
 }
 
 TEST_F(SoundFixture, SlabBreakSoundCanPickEveryClip) {

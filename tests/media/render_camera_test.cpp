@@ -80,3 +80,38 @@ TEST_F(RenderCamera, MainIsTheEnabledCameraTaggedMainCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+// What fits across a phone-shaped screen fits across any narrower one; wider screens keep the height.
+TEST(RenderCameraAspect, NarrowScreensKeepTheHorizontalFieldWideOnesTheVertical) {
+  struct Case {
+    int width, height;
+    bool keepsHorizontal;  // else keeps the vertical field
+  };
+  const Case cases[] = {{720, 1280, true}, {360, 1280, true}, {200, 1600, true}, {1280, 720, false}, {1000, 1000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Runtime rt;
+    rt.Screen().width = c.width;
+    rt.Screen().height = c.height;
+    Camera* camera = rt.CreateObject("cam")->AddComponent<Camera>();
+    camera->fieldOfView = 64;
+    // A point on the left edge of a 9:16 view, and one on its top edge, 10 units ahead.
+    const float halfHeight = 10.0f * std::tan(glm::radians(32.0f));
+    const glm::vec3 leftEdge(-halfHeight * 9.0f / 16.0f, 0, 10), topEdge(0, halfHeight, 10);
+    if (c.keepsHorizontal) EXPECT_NEAR(camera->WorldToScreenPoint(leftEdge).x, 0.0f, 0.05f);
+    else EXPECT_NEAR(camera->WorldToScreenPoint(topEdge).y, float(c.height), 0.05f);
+  }
+  // Turned off, a narrow screen keeps the vertical field and cuts the sides.
+  Runtime rt;
+  rt.Screen().width = 360;
+  rt.Screen().height = 1280;
+  Camera* camera = rt.CreateObject("cam")->AddComponent<Camera>();
+  camera->fitAspect = 0;
+  EXPECT_FLOAT_EQ(camera->EffectiveFieldOfView(), 60.0f);
+}
+
+}  // namespace

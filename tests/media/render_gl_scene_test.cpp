@@ -98,10 +98,11 @@ TEST_P(RenderGlScene, EveryPartLandsWhereTheCameraAndTheLayoutPutIt) {
   const glm::ivec2 back = at({-1.5f, 1.5f, 0});
   EXPECT_TRUE(Near(png, back.x, back.y, {0, 0, 0}));
 
-  // Lit quads facing the light: ambient 0.2 + light 0.5. The recoloured one is blue, its twin still green.
+  // Lit quads facing the light, shaded in linear light (gamma 2): ambient 0.2 (0.04 linear) + light 0.5
+  // = 0.54, shown as sqrt(0.54) = 187. The recoloured one is blue, its twin still green.
   const glm::ivec2 litA = at({-1.5f, -1.5f, 0}), litB = at({1.5f, -1.5f, 0});
-  EXPECT_TRUE(Near(png, litA.x, litA.y, {0, 178, 0}));
-  EXPECT_TRUE(Near(png, litB.x, litB.y, {0, 0, 178}));
+  EXPECT_TRUE(Near(png, litA.x, litA.y, {0, 187, 0}));
+  EXPECT_TRUE(Near(png, litB.x, litB.y, {0, 0, 187}));
 
   // The sprite is a world-space quad, half transparent over black.
   const glm::ivec2 sprite = at({0, -4, 0});
@@ -208,6 +209,33 @@ TEST(RenderGl, BrokenMeshesAndTexturesAreSkippedWithAWarningAndTheRestIsDrawn) {
   EXPECT_TRUE(Near(frame, int(upperLeft.x), int(upperLeft.y), {0, 0, 0}));
   // The unusable texture draws as plain (white) colour instead of reading past its pixels.
   EXPECT_TRUE(Near(frame, 550, 1210, {255, 255, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+// A double-sided lit mesh drawn right after a mirrored one (same mesh, so the same run of the sort) must
+// still take the face turned to the camera as its front, and so light exactly like its single-sided twin.
+TEST(RenderGl, DoubleSidedLitMeshKeepsItsFrontAfterAMirroredDraw) {
+  engine::Runtime rt;
+  engine::SdlVideo video = rendertest::OpenTestVideo(rt);
+  RENDER_TEST_REQUIRE_GL(video);
+  rendertest::TestScene s = rendertest::BuildTestScene(rt);
+  for (engine::SceneObject* o : {s.red, s.backFace}) o->SetActive(false);
+  s.sprite->SetActive(false);
+  s.particles->Owner().SetActive(false);
+  s.litA->Owner().GetTransform().SetLocalScale({-1, 1, 1});  // mirrored, single-sided
+  s.litB->GetMaterial().doubleSided = true;
+  rt.StepFrame(1.0f / 60.0f);
+
+  Image frame;
+  ASSERT_TRUE(engine::CaptureFrame(rt, frame));
+  const glm::vec3 mirrored = s.camera->WorldToScreenPoint({-1.5f, -1.5f, 0});
+  const glm::vec3 doubleSided = s.camera->WorldToScreenPoint({1.5f, -1.5f, 0});
+  const Rgb single = PixelOf(frame, int(mirrored.x), int(mirrored.y));
+  EXPECT_GT(single.g, 150);  // lit from the front
+  EXPECT_TRUE(Near(frame, int(doubleSided.x), int(doubleSided.y), single, 2));
 }
 
 }  // namespace

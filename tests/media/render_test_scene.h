@@ -82,7 +82,11 @@ inline engine::RectTransform* AddRect(engine::Runtime& rt, engine::SceneObject* 
 inline TestScene BuildTestScene(engine::Runtime& rt) {
   using namespace engine;
   TestScene s;
-  if (auto* server = rt.GetServer<RenderServer>()) server->Settings().ambientLight = glm::vec3(0.2f);
+  if (auto* server = rt.GetServer<RenderServer>()) {  // plain light, so lit colours are easy to predict
+    RenderSettings& look = server->Settings();
+    look.ambientSky = look.ambientGround = glm::vec3(0.2f);
+    look.specular = look.rim = 0;
+  }
 
   SceneObject* cam = rt.CreateObject("Main Camera");
   cam->SetTag(Camera::kMainCameraTag);

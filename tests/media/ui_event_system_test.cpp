@@ -130,6 +130,26 @@ TEST_F(EventSystemTest, ButtonThatIsNotInteractableNeitherClicksNorBlocks) {
   EXPECT_EQ(listener->downs, 2);
 }
 
+// A greyed-out button still looks like a button: a press on it is not a press on the play area.
+TEST_F(EventSystemTest, ButtonWithAnImageThatIsNotInteractableBlocksWithoutClicking) {
+  buttonRect->Owner().AddComponent<UIImage>();
+  button->interactable = false;
+  servers.pointer->Tap(onButton);
+  Frame();
+  EXPECT_EQ(clicker->clicks, 0);
+  EXPECT_EQ(listener->downs + listener->ups, 0);
+  EXPECT_FALSE(button->IsPressed());
+
+  servers.pointer->Tap(offButton);  // beside it the play area still gets its presses
+  Frame();
+  EXPECT_EQ(listener->downs, 1);
+
+  button->SetEnabled(false);  // a switched-off button blocks nothing
+  servers.pointer->Tap(onButton);
+  Frame();
+  EXPECT_EQ(listener->downs, 2);
+}
+
 TEST_F(EventSystemTest, BlockingImageOnTopKeepsPressesFromButtonAndPlayArea) {
   RectTransform* panel = MakeRect(rt, canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, "panel");
   auto* image = panel->Owner().AddComponent<UIImage>();

@@ -85,6 +85,33 @@ TEST(UiLayout, ScaleFactorBlendsInLogSpaceAndIgnoresUnusableSizes) {
   EXPECT_FLOAT_EQ(CanvasScaleFactor({720, 1280}, {720, 1280}, NAN), 1.0f);
 }
 
+// Landscape windows show the UI at a phone's share of their height instead of blowing it up by width.
+TEST(UiLayout, WiderThanTheReferenceTheMatchBlendsTowardsHeight) {
+  struct Case {
+    glm::vec2 screen;
+    float match, expected;
+  };
+  const Case cases[] = {
+      {{720, 1280}, 0, 0},          // the reference shape keeps its match
+      {{400, 1280}, 0.3f, 0.3f},    // so does a narrower one
+      {{1080, 1280}, 0, 0.7047f},   // 1 - log(1080 / 1280) / log(720 / 1280): most of the way at 0.84
+      {{1280, 1280}, 0, 1},         // square and beyond: by height
+      {{1280, 720}, 0.5f, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(WideScreenMatch(c.screen, {720, 1280}, c.match), c.expected, 1e-3f) << c.screen.x << "x" << c.screen.y;
+  EXPECT_FLOAT_EQ(WideScreenMatch({1280, 720}, {1280, 720}, 0.2f), 0.2f);  // a landscape reference
+
+  // The canvas applies it unless told not to: 1280 x 720 scales by height, 0.5625, not by width, 1.78.
+  Runtime rt;
+  rt.Screen().width = 1280;
+  rt.Screen().height = 720;
+  Canvas* canvas = MakeCanvas(rt)->GetComponent<Canvas>();
+  EXPECT_FLOAT_EQ(canvas->ScaleFactor(rt.Screen()), 0.5625f);
+  canvas->matchHeightWhenWide = false;
+  EXPECT_FLOAT_EQ(canvas->ScaleFactor(rt.Screen()), 1280.0f / 720.0f);
+}
+
 TEST(UiLayout, DrawOrderIsDepthFirstInChildOrderAndSkipsInactiveAndPlainObjects) {
   Runtime rt;
   SceneObject* canvas = MakeCanvas(rt);
@@ -208,6 +235,50 @@ TEST(UiLayout, FillAndFontSizesAreClampedToSaneValues) {
   EXPECT_EQ(text->PixelFontSize(1.0f), 1);
   text->fontSize = 1e30f;
   EXPECT_EQ(text->PixelFontSize(1.0f), 1024);
+}
+
+}  // namespace
+
+#include "platform/ui/LandscapePlacement.h"
+
+namespace {
+
+// A label moves beside the play field in a landscape window and comes back, tweaks and all, in portrait.
+TEST(UiLayout, LandscapePlacementSwapsOnlyWhenTheOrientationChanges) {
+  Runtime rt;
+  SceneObject* canvas = MakeCanvas(rt);
+  RectTransform* r = MakeRect(rt, canvas, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -60}, {400, 120});
+  auto* wide = r->Owner().AddComponent<LandscapePlacement>();
+  wide->anchorMin = wide->anchorMax = {0.2f, 0.8f};
+  wide->sizeDelta = {700, 100};
+  rt.StepFrame(1.0f / 60);
+  EXPECT_FALSE(wide->InLandscape());
+  EXPECT_EQ(r->anchorMin, glm::vec2(0.5f, 1));
+
+  rt.Screen().width = 1280;
+  rt.Screen().height = 720;
+  rt.StepFrame(1.0f / 60);
+  EXPECT_TRUE(wide->InLandscape());
+  EXPECT_EQ(r->anchorMax, glm::vec2(0.2f, 0.8f));
+  EXPECT_EQ(r->sizeDelta, glm::vec2(700, 100));
+  EXPECT_EQ(r->AnchoredPosition(), glm::vec2(0));
+  r->SetAnchoredPosition({5, 5});  // a tween nudging it: left alone while the orientation holds
+  rt.StepFrame(1.0f / 60);
+  EXPECT_EQ(r->AnchoredPosition(), glm::vec2(5, 5));
+
+  rt.Screen().width = 720;
+  rt.Screen().height = 1280;
+  rt.StepFrame(1.0f / 60);
+  EXPECT_EQ(r->anchorMin, glm::vec2(0.5f, 1));
+  EXPECT_EQ(r->sizeDelta, glm::vec2(400, 120));
+  EXPECT_EQ(r->AnchoredPosition(), glm::vec2(0, -60));
+
+  // Disabled in landscape: the portrait placement comes back.
+  rt.Screen().width = 1280;
+  rt.Screen().height = 720;
+  rt.StepFrame(1.0f / 60);
+  wide->SetEnabled(false);
+  EXPECT_EQ(r->anchorMin, glm::vec2(0.5f, 1));
 }
 
 }  // namespace

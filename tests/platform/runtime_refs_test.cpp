@@ -104,4 +104,40 @@ TEST(TemplateCopies, EventsAndParentsOfCopies) {
   EXPECT_FLOAT_EQ(copy->GetTransform().Position().x, 11.0f);
 }
 
+// A hand-written copy constructor that sets its handles in the body, in the ways such code is written.
+struct AssignsInBody : Component {
+  ENGINE_COMPONENT(AssignsInBody)
+ public:
+  Ref<SceneObject> assigned, fromPointer, outside;
+  std::vector<Ref<Transform>> list;
+  AssignsInBody() = default;
+  AssignsInBody(const AssignsInBody& o) : Component(o) {
+    assigned = o.assigned;
+    fromPointer = o.fromPointer.Get();
+    outside = o.outside;
+    list = o.list;
+  }
+};
+
+TEST(TemplateCopies, HandlesAssignedInACopyConstructorBodyPointIntoTheCopy) {
+  Runtime rt;
+  SceneObject* outside = rt.CreateObject("outside");
+  SceneObject* tmpl = rt.CreateTemplate("t");
+  SceneObject* child = rt.CreateObject("child", tmpl);
+  auto* a = tmpl->AddComponent<AssignsInBody>();
+  a->assigned = child;
+  a->fromPointer = child;
+  a->outside = outside;
+  a->list = {&child->GetTransform()};
+
+  SceneObject* copy = rt.Instantiate(*tmpl);
+  SceneObject* copyChild = &copy->GetTransform().GetChild(0)->Owner();
+  auto* c = copy->GetComponent<AssignsInBody>();
+  EXPECT_EQ(c->assigned.Get(), copyChild);
+  EXPECT_EQ(c->fromPointer.Get(), copyChild);
+  EXPECT_EQ(c->list.at(0).Get(), &copyChild->GetTransform());
+  EXPECT_EQ(c->outside.Get(), outside);
+  EXPECT_EQ(a->assigned.Get(), child) << "the template is untouched";
+}
+
 }  // namespace

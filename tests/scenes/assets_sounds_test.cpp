@@ -56,8 +56,9 @@ TEST(AssetsSoundsTest, TheSoundDataIsComplete) {
     EXPECT_FALSE(clip->samples.empty()) << clip->name;
   }
   const auto merge = assets::MergeClips();
-  ASSERT_EQ(merge.size(), 2u);
+  ASSERT_EQ(merge.size(), 3u);
   EXPECT_NE(merge[0]->samples, merge[1]->samples);
+  EXPECT_NE(merge[1]->samples, merge[2]->samples);
   const auto slab = assets::SlabDestroyClips();
   ASSERT_EQ(slab.size(), 3u);
   EXPECT_NE(slab[0]->samples, slab[1]->samples);

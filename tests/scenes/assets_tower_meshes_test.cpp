@@ -50,8 +50,11 @@ TEST(AssetsTowerMeshesTest, RingPartIsAnElevenPointTwoFiveDegreeSectorPivotedAtT
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  EXPECT_NEAR(minHeading, 0.0f, 1e-3f);
-  EXPECT_NEAR(maxHeading, 11.25f, 1e-3f);
+  // The sector reaches a hair past both ends into its neighbours, never visibly far.
+  EXPECT_LT(minHeading, -1e-3f);
+  EXPECT_GT(minHeading, -0.05f);
+  EXPECT_GT(maxHeading, 11.25f + 1e-3f);
+  EXPECT_LT(maxHeading, 11.25f + 0.05f);
   EXPECT_NEAR(minRadius, shape.innerRadius, 1e-5f);
   EXPECT_NEAR(maxRadius, shape.outerRadius, 1e-5f);
   EXPECT_NEAR(minY, 0.0f, 1e-6f);
@@ -74,13 +77,13 @@ TEST(AssetsTowerMeshesTest, ThirtyTwoTurnedPartsTileTheRingWithoutOverlapOrGap) 
   const auto collider = assets::RingPartColliderMesh();
   EXPECT_FLOAT_EQ(kRingPartDegrees * assets::kRingPartsPerRing, 360.0f);
 
-  // Each turned copy stays inside its own 11.25 degree slot.
+  // Each turned copy stays inside its own 11.25 degree slot, but for the hair it reaches into its neighbours.
   for (int j = 0; j < assets::kRingPartsPerRing; ++j) {
     const float from = kRingPartDegrees * float(j);
     for (const auto& p : part->positions) {
-      const float offset = engine::WrapDegrees(Heading(Turned(p, from)) - from + 0.01f) - 0.01f;
-      ASSERT_GE(offset, -1e-3f) << "part " << j;
-      ASSERT_LE(offset, kRingPartDegrees + 1e-3f) << "part " << j;
+      const float offset = engine::WrapDegrees(Heading(Turned(p, from)) - from + 0.1f) - 0.1f;
+      ASSERT_GE(offset, -0.05f) << "part " << j;
+      ASSERT_LE(offset, kRingPartDegrees + 0.05f) << "part " << j;
     }
   }
 

@@ -29,7 +29,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsPendingDestroy() const {
-  return pendingDestroy_ || destroyed_ || (owner_ && owner_->IsPendingDestroy());
+  return destroyRequested_ || stage_ >= ComponentStage::Destroying || (owner_ && owner_->IsPendingDestroy());
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

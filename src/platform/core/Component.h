@@ -12,6 +12,7 @@
 //
 // Every concrete component puts ENGINE_COMPONENT(Type) in its class body; copying a template copies
 // each component with its copy constructor (wrap members that must not be shared in Transient<>).
+#include "platform/core/Lifecycle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -35,8 +36,10 @@ class Component : public Object {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled, on an object active in the hierarchy, and not being destroyed.
-  bool IsActiveAndEnabled() const { return enabledCalled_; }
+  bool IsActiveAndEnabled() const { return active_; }
+  // Destroy was asked for it or its object, or its teardown has begun.
   bool IsPendingDestroy() const;
+  ComponentStage Stage() const { return stage_; }
 
   template <class T>
   T* GetComponent() const;
@@ -79,12 +82,12 @@ class Component : public Object {
   friend struct ComponentCallbacks;
 
   SceneObject* owner_ = nullptr;
-  bool enabled_ = true;
-  bool created_ = false;
-  bool started_ = false;
-  bool enabledCalled_ = false;
-  bool pendingDestroy_ = false;
-  bool destroyed_ = false;
+  ComponentStage stage_ = ComponentStage::Constructed;
+  bool enabled_ = true;  // as asked by SetEnabled
+  bool active_ = false;  // OnEnable ran and its OnDisable has not (derived: enabled, object active, not dying)
+  // Destroy(component) was asked. A request, not a stage: until the end of the frame the component still
+  // starts and updates like any other.
+  bool destroyRequested_ = false;
   uint8_t callbacks_ = 0;  // which per-frame hooks the concrete type overrides
   int32_t frameListIndex_ = -1;
 };

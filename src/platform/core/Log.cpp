@@ -4,6 +4,7 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <chrono>
 #include <deque>
 #include <mutex>
 
@@ -50,7 +51,9 @@ struct State {
     logger = std::make_shared<spdlog::logger>("game", spdlog::sinks_init_list{console, record});
     logger->set_level(spdlog::level::debug);
     logger->flush_on(spdlog::level::warn);
+    spdlog::register_logger(logger);  // so that the periodic flush (see AddFileSink) reaches it
   }
+  ~State() { logger->flush(); }
 };
 
 State& Shared() {
@@ -74,6 +77,8 @@ void AddFileSink(const std::string& path) {
     auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path);
     file->set_level(spdlog::level::debug);
     Shared().logger->sinks().push_back(file);
+    // Warnings flush at once; everything else reaches the file within a second (and at exit).
+    spdlog::flush_every(std::chrono::seconds(1));
   } catch (const std::exception& e) {
     Logger().error("cannot open log file {}: {}", path, e.what());
   }

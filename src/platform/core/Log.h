@@ -23,7 +23,9 @@ std::size_t CountAtLeast(spdlog::level::level_enum level);
 void Clear();
 
 // Adds a file sink (one line per entry) next to the console; used by the game for its data folder.
-void AddFileSink(const std::string& path);  // not in the browser: its console keeps the log
+// Warnings and errors are written at once, other lines within a second, and all at exit. Not in the
+// browser: its console keeps the log.
+void AddFileSink(const std::string& path);
 
 }  // namespace engine::log
 

@@ -1,7 +1,8 @@
 #pragma once
 // Weak handle to an Object. It never dangles: once the object is destroyed it reads as absent.
-// Copying a handle while a template is being copied points it at the copy when its target is inside
-// the copied hierarchy.
+// While a template is being copied, every handle made or assigned (copy construction, assignment in a
+// constructor body, construction from a pointer) that names an object of the copied hierarchy names that
+// object's copy instead; handles to anything outside the hierarchy are kept as they are.
 #include "platform/core/Object.h"
 
 #include <cstdlib>
@@ -19,12 +20,15 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : id_(IdOf(target)) {}
+  Ref(T* target) : id_(registry::Remapped(IdOf(target))) {}
   Ref(const Ref& other) : id_(registry::Remapped(other.id_)) {}
   template <class U>
     requires std::is_convertible_v<U*, T*>
   Ref(const Ref<U>& other) : id_(registry::Remapped(other.RawId())) {}
-  Ref& operator=(const Ref& other) = default;
+  Ref& operator=(const Ref& other) {
+    id_ = registry::Remapped(other.id_);
+    return *this;
+  }
 
   T* Get() const {
     Object* object = registry::Lookup(id_);

@@ -15,25 +15,43 @@ namespace {
 
 Runtime* g_current = nullptr;
 
-void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
-  out.push_back(&root);
-  for (Transform* c : root.GetTransform().Children()) CollectSubtree(c->Owner(), out);
+// Nested activation changes made from hooks beyond this are a loop (OnEnable undoing what OnDisable did).
+constexpr int kMaxActivationDepth = 32;
+// Rounds of late arrivals (objects joining a hierarchy while it is torn down) handled in one teardown.
+constexpr int kMaxTeardownRounds = 16;
+
+// Depth first, parents before children, with the index of each one's parent in `out` (the root's is 0).
+void CollectSubtree(const SceneObject& root, std::vector<const SceneObject*>& out, std::vector<std::size_t>& parents) {
+  std::vector<std::pair<const SceneObject*, std::size_t>> stack{{&root, 0}};
+  while (!stack.empty()) {
+    auto [o, parent] = stack.back();
+    stack.pop_back();
+    const std::size_t index = out.size();
+    out.push_back(o);
+    parents.push_back(parent);
+    const auto& children = o->GetTransform().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({&(*it)->Owner(), index});
+  }
 }
 
-void CollectSubtree(const SceneObject& root, std::vector<const SceneObject*>& out) {
-  out.push_back(&root);
-  for (Transform* c : root.GetTransform().Children()) CollectSubtree(std::as_const(c->Owner()), out);
-}
+bool IsDying(const SceneObject* o) { return o && o->Stage() >= ObjectStage::Destroying; }
 
 }  // namespace
 
 struct Runtime::RoutineEntry {
   uint64_t id;
+  const void* ownerKey = nullptr;  // indexed under this component until its routines are ended
   Ref<Component> owner;
-  const Component* ownerAddress;
-  Routine::Handle handle;
+  Routine::Handle handle;  // null once the frame is destroyed
   bool running = false;
-  bool finished = false;
+  bool stopAsked = false;  // stopped while running: its frame goes as soon as it suspends
+};
+
+struct Runtime::InvokeEntry {
+  const void* ownerKey = nullptr;
+  Ref<Component> owner;
+  double due;
+  std::function<void()> call;  // null once run or cancelled
 };
 
 Runtime::Runtime(RuntimeOptions options) : options_(options), random_(options.randomSeed) {
@@ -49,11 +67,14 @@ Runtime::Runtime(RuntimeOptions options) : options_(options), random_(options.ra
 }
 
 Runtime::~Runtime() {
-  DestroyEverything(false);
-  for (auto& r : routines_)
-    if (r->handle) r->handle.destroy();
-  routines_.clear();
-  invokes_.clear();
+  DestroyEverything(false, 64);
+  if (!objects_.empty())
+    LOG_ERROR("{} objects kept being created while the runtime was torn down; freed without their hooks",
+              objects_.size());
+  routines_.ForEach([this](RoutineEntry& e) { EndRoutineFrame(e); });
+  routines_.Clear();
+  routineById_.clear();
+  invokes_.Clear();
   while (!servers_.empty()) servers_.pop_back();
   g_current = previous_;
 }
@@ -91,7 +112,8 @@ SceneObject* Runtime::CreateTemplate(std::string name) {
 
 SceneObject* Runtime::CopyHierarchy(const SceneObject& original, SceneObject* parent, bool worldPositionStays) {
   std::vector<const SceneObject*> sources;
-  CollectSubtree(original, sources);
+  std::vector<std::size_t> sourceParents;
+  CollectSubtree(original, sources, sourceParents);
 
   // Reserve every id first so that handles copied with the components can be pointed into the copy.
   struct Plan {
@@ -125,11 +147,7 @@ SceneObject* Runtime::CopyHierarchy(const SceneObject& original, SceneObject* pa
       o->storageIndex_ = objects_.size();
       objects_.push_back(std::move(object));
       made[i] = o;
-      if (i > 0) {
-        const SceneObject* sourceParent = s.Parent();
-        auto it = std::find(sources.begin(), sources.end(), sourceParent);
-        o->transform_.AttachTo(&made[std::size_t(it - sources.begin())]->transform_, INT32_MAX);
-      }
+      if (i > 0) o->transform_.AttachTo(&made[sourceParents[i]]->transform_, INT32_MAX);
       for (std::size_t k = 0; k < s.components_.size(); ++k) {
         const Component& sc = *s.components_[k];
         registry::QueueReserved(plans[i].components[k]);
@@ -189,14 +207,14 @@ SceneObject* Runtime::Instantiate(const SceneObject& original, const glm::vec3& 
 }
 
 void Runtime::Destroy(SceneObject* object) {
-  if (!object || object->pendingDestroy_) return;
-  object->pendingDestroy_ = true;
+  if (!object || object->stage_ != ObjectStage::Alive) return;  // asked already, or going already
+  object->stage_ = ObjectStage::PendingDestroy;
   destroyQueue_.emplace_back(object);
 }
 
 void Runtime::Destroy(Component* component) {
-  if (!component || component->pendingDestroy_) return;
-  component->pendingDestroy_ = true;
+  if (!component || component->destroyRequested_ || component->stage_ >= ComponentStage::Destroying) return;
+  component->destroyRequested_ = true;
   componentDestroyQueue_.emplace_back(component);
 }
 
@@ -238,31 +256,54 @@ void Runtime::OnComponentAttached(Component& c) {
   }
 }
 
+bool Runtime::EnterActivation(const SceneObject& o) {
+  if (activationDepth_ >= kMaxActivationDepth) {
+    if (!activationLoopLogged_)
+      LOG_ERROR("activation of \"{}\" keeps changing from its own OnEnable/OnDisable; stopped after {} nested changes",
+                o.Name(), kMaxActivationDepth);
+    activationLoopLogged_ = true;
+    return false;
+  }
+  ++activationDepth_;
+  return true;
+}
+
+void Runtime::LeaveActivation() {
+  if (--activationDepth_ == 0) activationLoopLogged_ = false;
+}
+
 void Runtime::RefreshComponent(Component& c) {
-  if (c.destroyed_ || !c.owner_) return;
+  if (!c.owner_ || !EnterActivation(*c.owner_)) return;
   SceneObject& o = *c.owner_;
-  if (!c.created_ && o.activeInHierarchy_) {
-    c.created_ = true;
+  if (c.stage_ == ComponentStage::Constructed && o.activeInHierarchy_) {
+    c.stage_ = ComponentStage::Created;
     CallGuarded(c, "OnCreate", [&] { c.OnCreate(); });
-    if (c.destroyed_) return;
   }
-  const bool want = c.enabled_ && o.activeInHierarchy_ && c.created_ && !c.destroyed_;
-  if (want && !c.enabledCalled_) {
-    c.enabledCalled_ = true;
-    if (!c.started_) pendingStart_.emplace_back(&c);
+  const bool live = c.stage_ == ComponentStage::Created || c.stage_ == ComponentStage::Started;
+  const bool want = live && c.enabled_ && o.activeInHierarchy_;
+  if (want && !c.active_) {
+    c.active_ = true;
+    if (c.stage_ == ComponentStage::Created) pendingStart_.emplace_back(&c);
     CallGuarded(c, "OnEnable", [&] { c.OnEnable(); });
-  } else if (!want && c.enabledCalled_) {
-    c.enabledCalled_ = false;
-    CallGuarded(c, "OnDisable", [&] { c.OnDisable(); });
+  } else if (!want && c.active_) {
+    Deactivate(c);
   }
+  LeaveActivation();
+}
+
+void Runtime::Deactivate(Component& c) {
+  if (!c.active_) return;
+  c.active_ = false;
+  CallGuarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void Runtime::RefreshActivation(SceneObject& root) {
+  if (!EnterActivation(root)) return;
   std::vector<Ref<SceneObject>> changed;
   struct Walk {
     std::vector<Ref<SceneObject>>& changed;
     void operator()(SceneObject& o, bool parentActive) {
-      const bool now = !o.isTemplate_ && parentActive && o.activeSelf_;
+      const bool now = !o.isTemplate_ && parentActive && o.activeSelf_ && o.stage_ < ObjectStage::Destroying;
       if (now != o.activeInHierarchy_) {
         o.activeInHierarchy_ = now;
         changed.emplace_back(&o);
@@ -281,6 +322,7 @@ void Runtime::RefreshActivation(SceneObject& root) {
       RefreshComponent(c);
     }
   }
+  LeaveActivation();
 }
 
 void Runtime::RunPendingStarts() {
@@ -289,8 +331,8 @@ void Runtime::RunPendingStarts() {
     pendingStart_.clear();
     for (auto& ref : batch) {
       Component* c = ref.Get();
-      if (!c || c->started_ || !c->enabledCalled_) continue;  // a disabled one is queued again when enabled
-      c->started_ = true;
+      if (!c || c->stage_ != ComponentStage::Created || !c->active_) continue;  // queued again when enabled
+      c->stage_ = ComponentStage::Started;
       CallGuarded(*c, "OnStart", [&] { c->OnStart(); });
     }
   }
@@ -300,7 +342,7 @@ void Runtime::RunFrameList(uint8_t callback) {
   const std::size_t n = frameList_.size();  // components added during the pass wait for the next frame
   for (std::size_t i = 0; i < n && i < frameList_.size(); ++i) {
     Component* c = frameList_[i];
-    if (!(c->callbacks_ & callback) || !c->enabledCalled_ || !c->started_ || c->destroyed_) continue;
+    if (!(c->callbacks_ & callback) || !c->active_ || c->stage_ != ComponentStage::Started) continue;
     switch (callback) {
       case ComponentCallbacks::kFixedUpdate: CallGuarded(*c, "OnFixedUpdate", [&] { c->OnFixedUpdate(); }); break;
       case ComponentCallbacks::kUpdate: CallGuarded(*c, "OnUpdate", [&] { c->OnUpdate(); }); break;
@@ -319,11 +361,15 @@ RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine) {
     h.destroy();
     return {};
   }
-  auto entry = std::make_unique<RoutineEntry>(RoutineEntry{nextRoutineId_++, Ref<Component>(&owner), &owner, h});
-  RoutineEntry& e = *entry;
-  routines_.push_back(std::move(entry));
+  auto entry = std::make_unique<RoutineEntry>();
+  entry->id = nextRoutineId_++;
+  entry->owner = &owner;
+  entry->handle = h;
+  RoutineEntry& e = routines_.Add(&owner, std::move(entry));
+  routineById_[e.id] = &e;
+  const uint64_t id = e.id;
   ResumeOne(e);
-  return e.finished ? RoutineHandle{} : RoutineHandle{e.id};
+  return e.handle ? RoutineHandle{id} : RoutineHandle{};
 }
 
 void Runtime::ResumeOne(RoutineEntry& e) {
@@ -331,39 +377,47 @@ void Runtime::ResumeOne(RoutineEntry& e) {
   e.handle.resume();
   e.running = false;
   if (e.handle.done()) {
-    e.finished = true;
     if (auto err = e.handle.promise().error) {
+      const Component* owner = e.owner.Get();
       try {
         std::rethrow_exception(err);
       } catch (const std::exception& ex) {
-        LOG_ERROR("routine of {} threw: {}", e.ownerAddress ? "a component" : "?", ex.what());
+        LOG_ERROR("routine of {} threw: {}", owner ? owner->TypeName() : "a destroyed component", ex.what());
       } catch (...) {
-        LOG_ERROR("routine threw");
+        LOG_ERROR("routine of {} threw", owner ? owner->TypeName() : "a destroyed component");
       }
     }
   }
+  if (e.handle.done() || e.stopAsked) EndRoutineFrame(e);
+}
+
+// The frame's locals are destroyed here, while their component is still whole.
+void Runtime::EndRoutineFrame(RoutineEntry& e) {
+  if (Routine::Handle h = std::exchange(e.handle, {})) h.destroy();
+}
+
+void Runtime::FinishRoutine(RoutineEntry& e) {
+  if (!e.handle) return;
+  if (e.running) e.stopAsked = true;  // never free a frame under its own feet
+  else EndRoutineFrame(e);
 }
 
 void Runtime::StopRoutine(RoutineHandle handle) {
-  for (auto& e : routines_)
-    if (e->id == handle.id) e->finished = true;
+  auto it = routineById_.find(handle.id);
+  if (it != routineById_.end()) FinishRoutine(*it->second);
 }
 
 void Runtime::StopRoutinesOf(const Component& owner) {
-  for (auto& e : routines_)
-    if (e->ownerAddress == &owner) {
-      e->finished = true;
-      e->ownerAddress = nullptr;
-    }
+  for (RoutineEntry* e : routines_.Release(&owner)) FinishRoutine(*e);
 }
 
 void Runtime::ResumeRoutines() {
-  const std::size_t n = routines_.size();
+  const std::size_t n = routines_.Size();
   for (std::size_t i = 0; i < n; ++i) {
-    RoutineEntry& e = *routines_[i];
-    if (e.finished || e.running) continue;
+    RoutineEntry& e = routines_.At(i);
+    if (!e.handle || e.running) continue;
     if (!e.owner) {
-      e.finished = true;
+      EndRoutineFrame(e);
       continue;
     }
     auto& p = e.handle.promise();
@@ -372,40 +426,43 @@ void Runtime::ResumeRoutines() {
     bool ready = true;
     if (p.wait == W::Seconds) ready = double(time_.time) >= p.resumeAt;
     else if (p.wait == W::Until) ready = !p.until || p.until();
-    if (ready && !e.finished) ResumeOne(e);
+    if (ready && e.handle) ResumeOne(e);
   }
-  // Frames of finished routines are freed here, never while they run.
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
-    if (!e->finished || e->running) return false;
-    e->handle.destroy();
+  routines_.Sweep([this](RoutineEntry& e) {
+    if (e.handle) return false;
+    routineById_.erase(e.id);
     return true;
   });
 }
 
 void Runtime::Invoke(Component& owner, std::function<void()> call, float delay) {
-  invokes_.push_back({Ref<Component>(&owner), double(time_.time) + double(delay), std::move(call)});
+  auto entry = std::make_unique<InvokeEntry>();
+  entry->owner = &owner;
+  entry->due = double(time_.time) + double(delay);
+  entry->call = std::move(call);
+  invokes_.Add(&owner, std::move(entry));
 }
 
 void Runtime::CancelInvokesOf(const Component& owner) {
-  for (auto& inv : invokes_)
-    if (inv.owner.RawId() == owner.Id()) inv.call = nullptr;
+  for (InvokeEntry* inv : invokes_.Release(&owner)) inv->call = nullptr;
 }
 
 void Runtime::RunInvokes() {
-  const std::size_t n = invokes_.size();
+  const std::size_t n = invokes_.Size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (!invokes_[i].call) continue;
-    if (!invokes_[i].owner) {
-      invokes_[i].call = nullptr;
+    InvokeEntry& inv = invokes_.At(i);
+    if (!inv.call) continue;
+    if (!inv.owner) {
+      inv.call = nullptr;
       continue;
     }
-    if (double(time_.time) < invokes_[i].due) continue;
-    auto call = std::move(invokes_[i].call);
-    invokes_[i].call = nullptr;
-    Component* owner = invokes_[i].owner.Get();
+    if (double(time_.time) < inv.due) continue;
+    auto call = std::move(inv.call);
+    inv.call = nullptr;
+    Component* owner = inv.owner.Get();
     CallGuarded(*owner, "scheduled call", call);
   }
-  std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.call; });
+  invokes_.Sweep([](InvokeEntry& e) { return !e.call; });
 }
 
 // ---------------------------------------------------------------- frame
@@ -478,73 +535,134 @@ void Runtime::ProcessDestroyQueue() {
       if (Component* c = ref.Get()) DestroyComponentNow(*c);
     auto objects = std::move(destroyQueue_);
     destroyQueue_.clear();
+    // An entry names an object someone asked to destroy; one that was taken out of a dying hierarchy (and
+    // so lives again) still honours its own request.
     for (auto& ref : objects)
-      if (SceneObject* o = ref.Get()) DestroyNow(*o);
+      if (SceneObject* o = ref.Get(); o && o->stage_ < ObjectStage::Destroying) DestroyNow(*o);
   }
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
-  c.destroyed_ = true;
-  if (c.enabledCalled_) {
-    c.enabledCalled_ = false;
-    CallGuarded(c, "OnDisable", [&] { c.OnDisable(); });
-  }
-  if (c.created_) CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+  if (c.stage_ >= ComponentStage::Destroying) return;
+  const bool created = c.stage_ != ComponentStage::Constructed;
+  c.stage_ = ComponentStage::Destroying;
+  Deactivate(c);
+  if (created) CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+  c.stage_ = ComponentStage::Destroyed;
   StopRoutinesOf(c);
   CancelInvokesOf(c);
-  if (c.frameListIndex_ >= 0) {
-    const auto idx = std::size_t(c.frameListIndex_);
-    frameList_[idx] = frameList_.back();
-    frameList_[idx]->frameListIndex_ = int32_t(idx);
-    frameList_.pop_back();
-    c.frameListIndex_ = -1;
-  }
+  RemoveFromFrameList(c);
   auto& list = c.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
 }
 
+// Tears a hierarchy down: first every OnDisable (parents first), then every OnDestroy, then frees it. Whatever
+// joins the hierarchy during those hooks (created under it, moved into it) is torn down with it; whatever
+// leaves it before its own OnDestroy lives on. Nothing is freed before its hooks have run.
 void Runtime::DestroyNow(SceneObject& root) {
-  std::vector<SceneObject*> subtree;
-  CollectSubtree(root, subtree);
-  for (SceneObject* o : subtree) {
-    o->pendingDestroy_ = true;
-    for (auto& c : o->components_) c->destroyed_ = true;
-  }
-  std::vector<Ref<SceneObject>> refs(subtree.begin(), subtree.end());
-  for (auto& ref : refs)
-    if (SceneObject* o = ref.Get())
-      for (std::size_t i = 0; i < o->components_.size(); ++i) {
-        Component& c = *o->components_[i];
-        if (c.enabledCalled_) {
-          c.enabledCalled_ = false;
-          CallGuarded(c, "OnDisable", [&] { c.OnDisable(); });
-        }
-      }
-  for (auto& ref : refs)
-    if (SceneObject* o = ref.Get())
-      for (std::size_t i = 0; i < o->components_.size(); ++i) {
-        Component& c = *o->components_[i];
-        if (c.created_) CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-      }
+  std::vector<Ref<SceneObject>> dying;
+  EnlistForTeardown(root, dying);
+  RefreshActivation(root);  // dying objects are inactive: this runs their OnDisable
 
-  // Objects parented into the dying hierarchy during those calls go too.
-  subtree.clear();
-  CollectSubtree(root, subtree);
-  for (SceneObject* o : subtree)
-    for (auto& c : o->components_) {
-      StopRoutinesOf(*c);
-      CancelInvokesOf(*c);
-      if (c->frameListIndex_ >= 0) {
-        const auto idx = std::size_t(c->frameListIndex_);
-        frameList_[idx] = frameList_.back();
-        frameList_[idx]->frameListIndex_ = int32_t(idx);
-        frameList_.pop_back();
-        c->frameListIndex_ = -1;
+  for (std::size_t next = 0, round = 0; round < kMaxTeardownRounds; ++round) {
+    for (; next < dying.size(); ++next) {
+      SceneObject* o = dying[next].Get();
+      if (!o || o->stage_ != ObjectStage::Destroying) continue;
+      if (o != &root && !IsDying(o->Parent())) {
+        Revive(*o);
+        continue;
       }
+      RunDestroyHooks(*o, dying);
     }
-  root.transform_.Detach();
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) RemoveFromStorage(**it);
+    // Late arrivals under objects whose hooks have run already.
+    const std::size_t before = dying.size();
+    for (std::size_t i = 0; i < before; ++i)
+      if (SceneObject* o = dying[i].Get(); o && o->stage_ == ObjectStage::Destroyed)
+        for (Transform* c : std::vector<Transform*>(o->transform_.Children())) EnlistForTeardown(c->Owner(), dying);
+    if (dying.size() == before) break;
+  }
+  FreeTornDown(root, dying);
+}
+
+void Runtime::EnlistForTeardown(SceneObject& o, std::vector<Ref<SceneObject>>& dying) {
+  if (o.stage_ >= ObjectStage::Destroying) return;  // enlisted already: its own visit takes its children
+  o.stage_ = ObjectStage::Destroying;
+  dying.emplace_back(&o);
+  for (Transform* c : o.transform_.Children()) EnlistForTeardown(c->Owner(), dying);
+}
+
+void Runtime::RunDestroyHooks(SceneObject& o, std::vector<Ref<SceneObject>>& dying) {
+  for (Transform* c : std::vector<Transform*>(o.transform_.Children())) EnlistForTeardown(c->Owner(), dying);
+  // By index: OnDestroy may add components, which were never created and go silently.
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.stage_ >= ComponentStage::Destroying) continue;
+    const bool created = c.stage_ != ComponentStage::Constructed;
+    c.stage_ = ComponentStage::Destroying;
+    Deactivate(c);  // already done by the activation refresh, unless a loop guard cut it short
+    if (created) CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    c.stage_ = ComponentStage::Destroyed;
+    StopRoutinesOf(c);
+    CancelInvokesOf(c);
+  }
+  o.stage_ = ObjectStage::Destroyed;
+  for (Transform* c : std::vector<Transform*>(o.transform_.Children())) EnlistForTeardown(c->Owner(), dying);
+}
+
+// Taken out of a dying hierarchy before its OnDestroy: it and what it carries live on, enabled again.
+void Runtime::Revive(SceneObject& o) {
+  MarkAlive(o);
+  RefreshActivation(o);
+}
+
+void Runtime::MarkAlive(SceneObject& o) {
+  if (o.stage_ == ObjectStage::Destroying) o.stage_ = ObjectStage::Alive;
+  for (Transform* c : o.transform_.Children()) MarkAlive(c->Owner());
+}
+
+void Runtime::FreeTornDown(SceneObject& root, std::vector<Ref<SceneObject>>& dying) {
+  // Only when the rounds ran out: objects still joining are kept, as root objects, rather than freed unfinished.
+  std::vector<Ref<SceneObject>> kept;
+  for (auto& ref : dying)
+    if (SceneObject* o = ref.Get(); o && o->stage_ == ObjectStage::Destroyed)
+      for (Transform* c : std::vector<Transform*>(o->transform_.Children()))
+        if (c->owner_->stage_ != ObjectStage::Destroyed) {
+          c->Detach();
+          MarkAlive(*c->owner_);
+          kept.emplace_back(c->owner_);
+        }
+  if (!kept.empty())
+    LOG_ERROR("objects kept joining \"{}\" while it was destroyed; {} of them are kept as root objects",
+              root.Name(), kept.size());
+
+  std::vector<SceneObject*> doomed;
+  for (auto& ref : dying)
+    if (SceneObject* o = ref.Get(); o && o->stage_ == ObjectStage::Destroyed) {
+      doomed.push_back(o);
+      ref.Reset();  // an object enlisted twice (moved out and back in) is freed once
+    }
+  for (SceneObject* o : doomed) {
+    for (auto& c : o->components_) RemoveFromFrameList(*c);
+    Transform* parent = o->transform_.parent_;
+    if (parent && parent->owner_->stage_ != ObjectStage::Destroyed) o->transform_.Detach();  // left a live parent
+  }
+  for (SceneObject* o : doomed) {
+    o->transform_.children_.clear();
+    o->transform_.parent_ = nullptr;
+    RemoveFromStorage(*o);
+  }
+  for (auto& ref : kept)
+    if (SceneObject* o = ref.Get()) RefreshActivation(*o);
+}
+
+void Runtime::RemoveFromFrameList(Component& c) {
+  if (c.frameListIndex_ < 0) return;
+  const auto idx = std::size_t(c.frameListIndex_);
+  frameList_[idx] = frameList_.back();
+  frameList_[idx]->frameListIndex_ = int32_t(idx);
+  frameList_.pop_back();
+  c.frameListIndex_ = -1;
 }
 
 void Runtime::RemoveFromStorage(SceneObject& o) {
@@ -555,28 +673,27 @@ void Runtime::RemoveFromStorage(SceneObject& o) {
     objects_[idx]->storageIndex_ = idx;
   }
   objects_.pop_back();
-  doomed->transform_.children_.clear();
   doomed.reset();
 }
 
-void Runtime::DestroyEverything(bool keepPersistent) {
-  for (int pass = 0; pass < 8; ++pass) {
+void Runtime::DestroyEverything(bool keepPersistent, int passes) {
+  // Roots made by OnDestroy calls of one pass go in the next.
+  for (int pass = 0; pass < passes; ++pass) {
     std::vector<Ref<SceneObject>> roots;
     for (auto& o : objects_)
-      if (!o->Parent() && !(keepPersistent && o->persistent_)) roots.emplace_back(o.get());
+      if (!o->Parent() && !(keepPersistent && o->persistent_) && o->stage_ < ObjectStage::Destroying)
+        roots.emplace_back(o.get());
     if (roots.empty()) break;
     for (auto& ref : roots)
-      if (SceneObject* o = ref.Get()) DestroyNow(*o);
+      if (SceneObject* o = ref.Get(); o && o->stage_ < ObjectStage::Destroying) DestroyNow(*o);
   }
-  destroyQueue_.clear();
-  componentDestroyQueue_.clear();
-  pendingStart_.clear();
 }
 
 void Runtime::SwitchScene(const std::string& name) {
   auto it = scenes_.scenes_.find(SceneManager::Fold(name));
   if (it == scenes_.scenes_.end()) return;
-  DestroyEverything(true);
+  DestroyEverything(true, 8);
+  ProcessDestroyQueue();  // what the teardown asked for (a persistent object's Destroy) is done now
   ++scenes_.activeId_;
   scenes_.active_ = it->second.first;
   LOG_INFO("scene \"{}\" loaded", it->second.first);

@@ -8,6 +8,7 @@
 // end of frame: destruction, scene change, servers' EndFrame.
 #include "platform/core/Clock.h"
 #include "platform/core/Input.h"
+#include "platform/core/OwnedEntries.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scenes.h"
@@ -15,7 +16,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -46,7 +50,8 @@ class Runtime {
   SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr, bool worldPositionStays = false);
   SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
                            SceneObject* parent = nullptr);
-  // Deferred to the end of the frame; children go with their parent.
+  // Deferred to the end of the frame; children go with their parent, and so does anything created under or
+  // moved into the hierarchy while it is torn down. A child moved out of it before its own OnDestroy lives on.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
   void DontDestroyOnLoad(SceneObject* object);
@@ -78,6 +83,9 @@ class Runtime {
   ScreenInfo& Screen() { return screen_; }
   Random& SharedRandom() { return random_; }
 
+  // True the first time `key` is given to this runtime: for "said once" log lines about something missing.
+  bool FirstNotice(std::string_view key) { return notices_.emplace(key).second; }
+
   // --- servers ---
   template <class Interface>
   Interface& AddServer(std::unique_ptr<Interface> server) {
@@ -104,24 +112,31 @@ class Runtime {
 
  private:
   struct RoutineEntry;
-  struct InvokeEntry {
-    Ref<Component> owner;
-    double due;
-    std::function<void()> call;
-  };
+  struct InvokeEntry;
 
   SceneObject* CopyHierarchy(const SceneObject& original, SceneObject* parent, bool worldPositionStays);
+  bool EnterActivation(const SceneObject& o);
+  void LeaveActivation();
+  void Deactivate(Component& c);
   void RunPendingStarts();
   void RunFrameList(uint8_t callback);
   void ResumeRoutines();
   void RunInvokes();
   void ProcessDestroyQueue();
   void DestroyNow(SceneObject& root);
+  void EnlistForTeardown(SceneObject& o, std::vector<Ref<SceneObject>>& dying);
+  void RunDestroyHooks(SceneObject& o, std::vector<Ref<SceneObject>>& dying);
+  void Revive(SceneObject& o);
+  void MarkAlive(SceneObject& o);
+  void FreeTornDown(SceneObject& root, std::vector<Ref<SceneObject>>& dying);
   void DestroyComponentNow(Component& c);
   void SwitchScene(const std::string& name);
-  void DestroyEverything(bool keepPersistent);
+  void DestroyEverything(bool keepPersistent, int passes);
+  void RemoveFromFrameList(Component& c);
   void RemoveFromStorage(SceneObject& o);
   void ResumeOne(RoutineEntry& e);
+  void FinishRoutine(RoutineEntry& e);
+  void EndRoutineFrame(RoutineEntry& e);
 
   RuntimeOptions options_;
   std::unique_ptr<Clock> clock_;
@@ -133,15 +148,19 @@ class Runtime {
   InputState input_;
   ScreenInfo screen_;
   bool quitRequested_ = false;
+  std::unordered_set<std::string> notices_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> frameList_;  // components with per-frame hooks
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  detail::OwnedEntries<RoutineEntry> routines_;  // in start order, indexed by owner
+  std::unordered_map<uint64_t, RoutineEntry*> routineById_;
   uint64_t nextRoutineId_ = 1;
-  std::vector<InvokeEntry> invokes_;
+  detail::OwnedEntries<InvokeEntry> invokes_;
+  int activationDepth_ = 0;  // nested activation changes made from inside OnEnable/OnDisable/OnCreate
+  bool activationLoopLogged_ = false;
   std::vector<std::pair<std::type_index, std::unique_ptr<Server>>> servers_;
   Runtime* previous_ = nullptr;
 };

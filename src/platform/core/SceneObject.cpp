@@ -25,7 +25,7 @@ void SceneObject::SetActive(bool active) {
 
 bool SceneObject::IsPendingDestroy() const {
   for (const SceneObject* o = this; o; o = o->Parent())
-    if (o->pendingDestroy_) return true;
+    if (o->stage_ != ObjectStage::Alive) return true;
   return false;
 }
 

@@ -32,7 +32,9 @@ class SceneObject final : public Object {
   void SetActive(bool active);
   // Templates are never active in the hierarchy; their copies are ordinary objects.
   bool IsTemplate() const { return isTemplate_; }
+  // Destroy was asked for it or a parent, or its teardown has begun.
   bool IsPendingDestroy() const;
+  ObjectStage Stage() const { return stage_; }
 
   Transform& GetTransform() { return transform_; }
   const Transform& GetTransform() const { return transform_; }
@@ -109,10 +111,10 @@ class SceneObject final : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
+  ObjectStage stage_ = ObjectStage::Alive;
+  bool activeSelf_ = true;          // as asked by SetActive
+  bool activeInHierarchy_ = false;  // derived: active self, parent active, not a template, not being destroyed
   bool isTemplate_ = false;
-  bool pendingDestroy_ = false;
   bool persistent_ = false;  // survives scene loads
   int sceneId_ = 0;
   std::size_t storageIndex_ = 0;

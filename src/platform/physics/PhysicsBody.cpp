@@ -15,6 +15,22 @@ PhysicsServer* ServerFor(const PhysicsHandle& handle) {
   Runtime* rt = Runtime::TryCurrent();
   return rt ? rt->GetServer<PhysicsServer>() : nullptr;
 }
+// A frozen axis holds still: Bullet's axis factors only stop new motion, so what already moves along a frozen
+// axis is taken out here, whenever velocities are set and when an axis becomes frozen.
+glm::vec3 Unfrozen(glm::vec3 v, uint32_t constraints, uint32_t x, uint32_t y, uint32_t z) {
+  if (constraints & x) v.x = 0;
+  if (constraints & y) v.y = 0;
+  if (constraints & z) v.z = 0;
+  return v;
+}
+glm::vec3 LinearAllowed(const glm::vec3& v, uint32_t c) {
+  return Unfrozen(v, c, BodyConstraints::FreezePositionX, BodyConstraints::FreezePositionY,
+                  BodyConstraints::FreezePositionZ);
+}
+glm::vec3 AngularAllowed(const glm::vec3& v, uint32_t c) {
+  return Unfrozen(v, c, BodyConstraints::FreezeRotationX, BodyConstraints::FreezeRotationY,
+                  BodyConstraints::FreezeRotationZ);
+}
 }  // namespace
 
 glm::vec3 PhysicsBody::Velocity() const {
@@ -27,10 +43,11 @@ void PhysicsBody::SetVelocity(const glm::vec3& velocity) {
     LOG_WARN("body on \"{}\": velocity is not finite, kept", Owner().Name());
     return;
   }
+  const glm::vec3 allowed = LinearAllowed(velocity, constraints_);
   if (PhysicsServer* s = ServerFor(*handle_))
-    s->SetBodyVelocity(*handle_, velocity);
+    s->SetBodyVelocity(*handle_, allowed);
   else
-    *velocity_ = velocity;
+    *velocity_ = allowed;
 }
 
 glm::vec3 PhysicsBody::AngularVelocity() const {
@@ -43,10 +60,11 @@ void PhysicsBody::SetAngularVelocity(const glm::vec3& velocity) {
     LOG_WARN("body on \"{}\": angular velocity is not finite, kept", Owner().Name());
     return;
   }
+  const glm::vec3 allowed = AngularAllowed(velocity, constraints_);
   if (PhysicsServer* s = ServerFor(*handle_))
-    s->SetBodyAngularVelocity(*handle_, velocity);
+    s->SetBodyAngularVelocity(*handle_, allowed);
   else
-    *angularVelocity_ = velocity;
+    *angularVelocity_ = allowed;
 }
 
 void PhysicsBody::AddForce(const glm::vec3& force, ForceMode mode) {
@@ -86,6 +104,8 @@ void PhysicsBody::SetConstraints(uint32_t constraints) {
   if (constraints_ == constraints) return;
   constraints_ = constraints;
   SettingsChanged();
+  SetVelocity(Velocity());
+  SetAngularVelocity(AngularVelocity());
 }
 
 void PhysicsBody::SetDetectionMode(CollisionDetection mode) {

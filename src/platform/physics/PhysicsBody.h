@@ -31,6 +31,7 @@ class PhysicsBody final : public Component {
   bool IsKinematic() const { return kinematic_; }
   void SetKinematic(bool kinematic);
   uint32_t Constraints() const { return constraints_; }  // BodyConstraints flags
+  // Freezing an axis also stops the motion the body already has along it; velocities set later keep it still.
   void SetConstraints(uint32_t constraints);
   CollisionDetection DetectionMode() const { return detection_; }
   void SetDetectionMode(CollisionDetection mode);

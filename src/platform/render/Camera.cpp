@@ -34,7 +34,13 @@ int Camera::PixelHeight() const {
 
 float Camera::Aspect() const { return float(PixelWidth()) / float(PixelHeight()); }
 
-float Camera::EffectiveFieldOfView() const { return std::clamp(Finite(fieldOfView, 60.0f), 0.01f, 179.0f); }
+float Camera::EffectiveFieldOfView() const {
+  const float set = std::clamp(Finite(fieldOfView, 60.0f), 0.01f, 179.0f);
+  const float aspect = Aspect();
+  if (!(fitAspect > 0) || !std::isfinite(fitAspect) || aspect >= fitAspect) return set;
+  const float halfWidth = std::tan(glm::radians(set) * 0.5f) * fitAspect;  // at unit distance
+  return std::clamp(glm::degrees(2.0f * std::atan(halfWidth / aspect)), 0.01f, 179.0f);
+}
 float Camera::EffectiveNear() const { return std::max(Finite(nearClipPlane, 0.3f), 0.001f); }
 float Camera::EffectiveFar() const {
   const float n = EffectiveNear();

@@ -11,6 +11,7 @@ namespace engine {
 enum class CameraClearFlags : uint8_t {
   SolidColor,  // clear to backgroundColor
   DepthOnly,   // draw over what earlier cameras drew
+  Gradient,    // clear to a vertical gradient, backgroundColor at the top to backgroundBottomColor below
 };
 
 enum class DepthTextureMode : uint8_t { None, Depth };
@@ -19,9 +20,14 @@ class Camera final : public Component {
   ENGINE_COMPONENT(Camera)
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
+  // On screens narrower than this aspect (width / height) the vertical field widens so that the horizontal
+  // field stays what it is at this aspect: what fits across a phone's screen fits across a narrower window.
+  // Wider screens keep the vertical field and see more at the sides. 0 turns this off.
+  float fitAspect = 9.0f / 16.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  glm::vec4 backgroundBottomColor{0.52f, 0.66f, 0.82f, 1.0f};  // Gradient only
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   float depth = 0;  // cameras draw in increasing depth order
   uint32_t cullingMask = Layers::kEverything;
@@ -34,7 +40,8 @@ class Camera final : public Component {
   int PixelWidth() const;
   int PixelHeight() const;
   float Aspect() const;
-  // Field of view and clip planes as drawn (out-of-range settings clamped).
+  // Field of view (widened for narrow screens, see fitAspect) and clip planes as drawn (out-of-range
+  // settings clamped).
   float EffectiveFieldOfView() const;
   float EffectiveNear() const;
   float EffectiveFar() const;

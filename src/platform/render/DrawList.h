@@ -52,6 +52,8 @@ struct CameraPass {
   glm::vec3 position{0};    // world
   bool clearColor = true;   // false: keep the colour of earlier passes, clear depth only
   glm::vec4 clear{0, 0, 0, 1};
+  bool clearGradient = false;        // clear to a vertical gradient: `clear` at the top, `clearBottom` below
+  glm::vec4 clearBottom{0, 0, 0, 1};
   bool depthTexture = false;  // the pass keeps its depth in a texture
   std::vector<MeshDraw> opaque;
   std::vector<MeshDraw> transparentMeshes;
@@ -60,12 +62,24 @@ struct CameraPass {
   std::vector<TransparentEntry> transparentOrder;
 };
 
+// Colours are display (sRGB) colours; a backend that shades in linear light converts them.
 struct Lighting {
-  glm::vec3 ambient{0.4f};
+  glm::vec3 ambientSky{0.4f};     // ambient from above (on faces turned up)...
+  glm::vec3 ambientGround{0.4f};  // ...and from below, blended by the normal's height
   bool hasLight = false;
   glm::vec3 lightDirection{0, -1, 0};  // world, the way the light travels (unit length)
   glm::vec3 lightColor{1};             // colour times intensity
+  float specular = 0;  // strength of the light's highlight
+  float rim = 0;       // strength of the sky-coloured glow on edges turned away from the viewer
 };
+
+// A soft dark disc on the lit surfaces straight below a round thing (a ball), fading as it rises.
+struct BlobShadow {
+  glm::vec3 center{0};  // world
+  float radius = 0.5f;  // world units
+  float strength = 0.5f;  // darkening right under a resting caster, 0..1
+};
+inline constexpr std::size_t kMaxBlobShadows = 8;
 
 enum class TextAlignX : uint8_t { Left, Center, Right };
 enum class TextAlignY : uint8_t { Top, Middle, Bottom };
@@ -80,13 +94,21 @@ struct UiDraw {
   glm::vec2 corners[4]{};
   TexturePtr texture;
   glm::vec4 uvRect{0, 0, 1, 1};
-  // Text: laid out inside rect (x, y, width, height; axis-aligned) at fontSize pixels.
+  // Text: laid out inside rect (x, y, width, height; axis-aligned) at fontSize pixels, then placed through
+  // textToScreen: identity for an upright label, its element's turn, skew or mirror otherwise.
   glm::vec4 rect{0};
+  glm::mat4 textToScreen{1};
   std::string text;
   int fontSize = 14;
   bool wrap = false;
   TextAlignX alignX = TextAlignX::Center;
   TextAlignY alignY = TextAlignY::Middle;
+  // A rim outlineWidth * fontSize thick round the glyphs (0: none) and, under it, the rim again moved by
+  // shadowOffset (rect units) as a shadow; a colour with alpha 0 leaves that part out.
+  float outlineWidth = 0;
+  glm::vec4 outlineColor{0};
+  glm::vec4 shadowColor{0};
+  glm::vec2 shadowOffset{0};
 };
 
 // The 3D things below a camera-space canvas (a coin flying to the gold counter), drawn by the canvas's
@@ -103,11 +125,13 @@ struct DrawList {
   int height = 0;
   glm::vec4 background{0, 0, 0, 1};  // cleared before the first pass, or alone when no camera draws
   Lighting lighting;
+  std::vector<BlobShadow> blobShadows;  // at most kMaxBlobShadows, nearest the first camera first
   std::vector<CameraPass> passes;
   std::vector<UiDraw> ui;
   std::vector<CanvasOverlay> canvasOverlays;  // ascending afterUi
 
   void Clear() {
+    blobShadows.clear();
     passes.clear();
     ui.clear();
     canvasOverlays.clear();

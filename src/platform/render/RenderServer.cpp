@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/BlobShadowCaster.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CanvasContents.h"
 #include "platform/render/FrameBuilder.h"
@@ -89,6 +90,11 @@ void RenderServer::Add(Light& light) {
   if (std::find(lights_.begin(), lights_.end(), &light) == lights_.end()) lights_.push_back(&light);
 }
 void RenderServer::Remove(Light& light) { std::erase(lights_, &light); }
+void RenderServer::Add(BlobShadowCaster& caster) {
+  if (std::find(blobCasters_.begin(), blobCasters_.end(), &caster) == blobCasters_.end())
+    blobCasters_.push_back(&caster);
+}
+void RenderServer::Remove(BlobShadowCaster& caster) { std::erase(blobCasters_, &caster); }
 
 std::vector<Camera*> RenderServer::Cameras() const {
   std::vector<Camera*> out;
@@ -129,7 +135,10 @@ void RenderServer::BuildFrame() {
   frame_.background = settings_.backgroundColor;
 
   render::Lighting& lighting = frame_.lighting;
-  lighting.ambient = settings_.ambientLight;
+  lighting.ambientSky = settings_.ambientSky;
+  lighting.ambientGround = settings_.ambientGround;
+  lighting.specular = settings_.specular;
+  lighting.rim = settings_.rim;
   lighting.hasLight = false;
   for (Light* l : lights_) {
     if (!l->IsActiveAndEnabled()) continue;
@@ -151,7 +160,9 @@ void RenderServer::BuildFrame() {
       else WarnOnOverlay(*r, *c.canvas);
     }
 
-  for (Camera* camera : Cameras()) {
+  const std::vector<Camera*> cameras = Cameras();
+  GatherBlobShadows(cameras.empty() ? nullptr : cameras.front());
+  for (Camera* camera : cameras) {
     BuildPass(*camera, frame_.passes.emplace_back(), renderers_, onCameraCanvases_);
     ++stats_.passes;
   }
@@ -164,8 +175,10 @@ void RenderServer::BuildPass(Camera& camera, render::CameraPass& pass, const std
   pass.projection = camera.ProjectionMatrix();
   const Transform& t = camera.GetTransform();
   pass.position = t.Position();
-  pass.clearColor = camera.clearFlags == CameraClearFlags::SolidColor;
+  pass.clearColor = camera.clearFlags != CameraClearFlags::DepthOnly;
   pass.clear = camera.backgroundColor;
+  pass.clearGradient = camera.clearFlags == CameraClearFlags::Gradient;
+  pass.clearBottom = camera.backgroundBottomColor;
   pass.depthTexture = camera.depthTextureMode == DepthTextureMode::Depth;
 
   FrameBuilder::View view;
@@ -209,6 +222,21 @@ void RenderServer::BuildUi(const std::vector<CanvasContents>& canvases) {
     ++stats_.canvasOverlays;
   }
   for (const auto& d : frame_.ui) (d.kind == render::UiDraw::Kind::Image ? stats_.uiImages : stats_.uiTexts)++;
+}
+
+void RenderServer::GatherBlobShadows(const Camera* nearestTo) {
+  const glm::vec3 eye = nearestTo ? nearestTo->GetTransform().Position() : glm::vec3(0);
+  std::vector<std::pair<float, render::BlobShadow>> found;
+  for (BlobShadowCaster* c : blobCasters_) {
+    if (!c->IsActiveAndEnabled()) continue;
+    const render::BlobShadow blob = c->Shadow();
+    if (blob.radius <= 0 || blob.strength <= 0) continue;
+    found.emplace_back(glm::distance(blob.center, eye), blob);
+  }
+  const std::size_t kept = std::min(found.size(), render::kMaxBlobShadows);
+  std::partial_sort(found.begin(), found.begin() + std::ptrdiff_t(kept), found.end(),
+                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < kept; ++i) frame_.blobShadows.push_back(found[i].second);
 }
 
 void RenderServer::WarnOnOverlay(Renderer& renderer, const Canvas& canvas) {

@@ -20,14 +20,20 @@
 
 namespace engine {
 
+class BlobShadowCaster;
 class Camera;
 class Canvas;
 class Light;
 class Renderer;
 struct CanvasContents;
 
+// Colours are display (sRGB) colours. The defaults give soft, never-clipping light: a cool sky from
+// above, a warm dim bounce from below, a gentle highlight and a faint glow on the edges.
 struct RenderSettings {
-  glm::vec3 ambientLight{0.4f, 0.4f, 0.4f};
+  glm::vec3 ambientSky{0.70f, 0.74f, 0.84f};
+  glm::vec3 ambientGround{0.50f, 0.44f, 0.48f};
+  float specular = 0.22f;
+  float rim = 0.18f;
   glm::vec4 backgroundColor{0, 0, 0, 1};  // shown where no camera draws
 };
 
@@ -61,6 +67,8 @@ class RenderServer final : public Server {
   void Remove(Camera& camera);
   void Add(Light& light);
   void Remove(Light& light);
+  void Add(BlobShadowCaster& caster);
+  void Remove(BlobShadowCaster& caster);
   // Enabled cameras in drawing order (ascending depth).
   std::vector<Camera*> Cameras() const;
   std::size_t RendererCount() const { return renderers_.size(); }
@@ -83,6 +91,7 @@ class RenderServer final : public Server {
   void BuildPass(Camera& camera, render::CameraPass& pass, const std::vector<Renderer*>& renderers,
                  const std::unordered_set<const Renderer*>& skip);
   void BuildUi(const std::vector<CanvasContents>& canvases);
+  void GatherBlobShadows(const Camera* nearestTo);
   void WarnOnOverlay(Renderer& renderer, const Canvas& canvas);
 
   std::unique_ptr<RenderBackend> backend_;
@@ -90,6 +99,7 @@ class RenderServer final : public Server {
   std::vector<Renderer*> renderers_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
+  std::vector<BlobShadowCaster*> blobCasters_;
   render::DrawList frame_;
   RenderStats stats_;
   TexturePtr particleTexture_;

@@ -4,6 +4,9 @@
 #include "platform/ui/UILayout.h"
 #include "platform/ui/UIText.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
 #include <cmath>
 
 namespace engine::ui_pass {
@@ -65,18 +68,35 @@ void AddImage(const UIElementLayout& e, const UIImage& image, std::vector<render
   out.push_back(std::move(d));
 }
 
+// The label is laid out upright in "text space" (pixels at its font size, placed where an upright copy
+// of the element would be) and turned into place by textToScreen, which is the identity for an element
+// that is neither turned, skewed nor mirrored.
 void AddText(const UIElementLayout& e, const UIText& text, std::vector<render::UiDraw>& out) {
   if (text.text.empty()) return;
-  const UIRect r = e.screen.Bounds();
+  const float ppu = e.pixelsPerUnit;
+  if (!(ppu > 1e-4f) || !std::isfinite(ppu)) return;  // shrunk to nothing
+  const glm::vec2 pivot = glm::vec2(e.localToScreen * glm::vec4(0, 0, 0, 1));
+  const UIRect& r = e.localRect;
   render::UiDraw d;
   d.kind = render::UiDraw::Kind::Text;
   d.color = text.color;
-  d.rect = {r.x, r.y, r.w, r.h};
+  d.rect = {pivot.x + r.x * ppu, pivot.y + r.y * ppu, r.w * ppu, r.h * ppu};
+  d.textToScreen = e.localToScreen * glm::scale(glm::mat4(1), glm::vec3(1.0f / ppu)) *
+                   glm::translate(glm::mat4(1), glm::vec3(-pivot, 0));
   d.text = text.text;
-  d.fontSize = text.PixelFontSize(e.pixelsPerUnit);
+  d.fontSize = text.PixelFontSize(ppu);
   d.wrap = text.wrap;
   d.alignX = AlignX(text.alignment);
   d.alignY = AlignY(text.alignment);
+  if (text.outlineWidth > 0 && std::isfinite(text.outlineWidth)) {
+    d.outlineWidth = text.outlineWidth;
+    d.outlineColor = text.EffectiveOutlineColor();
+    d.outlineColor.w *= text.color.w;
+    if (text.dropShadow) {
+      d.shadowColor = {0.0f, 0.02f, 0.08f, 0.4f * text.color.w};
+      d.shadowOffset = {0.0f, -std::max(1.0f, std::round(0.06f * float(d.fontSize)))};
+    }
+  }
   out.push_back(std::move(d));
 }
 

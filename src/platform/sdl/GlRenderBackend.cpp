@@ -61,12 +61,26 @@ struct GlRenderBackend::Impl {
   gl::ResourceCache cache;
   TextRasterizer text;
 
-  GLuint meshProgram = 0, flatProgram = 0;
-  GLint meshViewProjection = -1, meshLit = -1, meshAmbient = -1, meshLightDirection = -1, meshLightColor = -1;
+  struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProjection = -1, lit = -1, skyAmbient = -1, groundAmbient = -1, lightDirection = -1, lightColor = -1;
+    GLint cameraPosition = -1, specular = -1, rim = -1, blobs = -1, blobStrength = -1, blobCount = -1;
+  };
+  MeshProgram plainMesh, shadowedMesh;  // without and with blob shadows
+  const MeshProgram* mesh = &plainMesh;  // this pass's
+  GLuint flatProgram = 0, backgroundProgram = 0;
   GLint flatViewProjection = -1;
+  GLint backgroundTop = -1, backgroundBottom = -1;
 
+  // The picture as drawn: multisampled when the driver can (`samples` > 1), resolved into `fbo`.
+  // `fbo` (colour renderbuffer plus a depth texture) is what screenshots and the depth texture read.
   GLuint fbo = 0, colorBuffer = 0, depthTexture = 0;
   GLuint overlayDepth = 0;  // canvas overlays draw on this, keeping the scene's depth intact
+  GLuint msFbo = 0, msColor = 0, msDepth = 0, msOverlayDepth = 0;
+  int samplesWanted = 4, samples = 0;
+  bool warnedNoMultisampling = false;
+  bool directResolve = true;  // the window takes the multisampled frame as it is
+  bool targetStale = false;   // the single-sample target lags behind the window (see Present)
   bool overlayDepthAttached = false;
   int targetWidth = 0, targetHeight = 0;
   bool targetOk = false;
@@ -75,6 +89,7 @@ struct GlRenderBackend::Impl {
 
   GLuint instanceBuffer = 0;
   GLuint flatVao = 0, flatBuffer = 0;
+  GLuint emptyVao = 0;  // for draws that make their vertices in the shader
   int drawCalls = 0;
   uint64_t frames = 0;
 
@@ -83,19 +98,39 @@ struct GlRenderBackend::Impl {
   std::vector<render::DynamicVertex> uiVertices;
   std::vector<UiBatch> uiBatches;
 
-  explicit Impl(std::shared_ptr<SdlWindow> w) : window(std::move(w)), es(window->Profile() == GlProfile::Es30) {}
+  Impl(std::shared_ptr<SdlWindow> w, int multisamples)
+      : window(std::move(w)), es(window->Profile() == GlProfile::Es30), samplesWanted(multisamples) {}
+
+  void BuildMeshProgram(MeshProgram& p, const char* name, const char* fragment) {
+    p.id = gl::BuildProgram(es, name, gl::shaders::kMeshVertex, fragment);
+    if (!p.id) return;
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
+    const auto at = [&](const char* uniform) { return glGetUniformLocation(p.id, uniform); };
+    p.viewProjection = at("uViewProjection");
+    p.lit = at("uLit");
+    p.skyAmbient = at("uSkyAmbient");
+    p.groundAmbient = at("uGroundAmbient");
+    p.lightDirection = at("uLightDirection");
+    p.lightColor = at("uLightColor");
+    p.cameraPosition = at("uCameraPosition");
+    p.specular = at("uSpecular");
+    p.rim = at("uRim");
+    p.blobs = at("uBlobs");
+    p.blobStrength = at("uBlobStrength");
+    p.blobCount = at("uBlobCount");
+  }
 
   void Init() {
-    meshProgram = gl::BuildProgram(es, "mesh", gl::shaders::kMeshVertex, gl::shaders::kMeshFragment);
+    BuildMeshProgram(plainMesh, "mesh", gl::shaders::kMeshFragment);
+    const std::string shadowed = std::string("#define BLOB_SHADOWS\n") + gl::shaders::kMeshFragment;
+    BuildMeshProgram(shadowedMesh, "mesh with blob shadows", shadowed.c_str());
     flatProgram = gl::BuildProgram(es, "flat", gl::shaders::kFlatVertex, gl::shaders::kFlatFragment);
-    if (meshProgram) {
-      glUseProgram(meshProgram);
-      glUniform1i(glGetUniformLocation(meshProgram, "uTexture"), 0);
-      meshViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
-      meshLit = glGetUniformLocation(meshProgram, "uLit");
-      meshAmbient = glGetUniformLocation(meshProgram, "uAmbient");
-      meshLightDirection = glGetUniformLocation(meshProgram, "uLightDirection");
-      meshLightColor = glGetUniformLocation(meshProgram, "uLightColor");
+    backgroundProgram =
+        gl::BuildProgram(es, "background", gl::shaders::kBackgroundVertex, gl::shaders::kBackgroundFragment);
+    if (backgroundProgram) {
+      backgroundTop = glGetUniformLocation(backgroundProgram, "uTop");
+      backgroundBottom = glGetUniformLocation(backgroundProgram, "uBottom");
     }
     if (flatProgram) {
       glUseProgram(flatProgram);
@@ -105,6 +140,7 @@ struct GlRenderBackend::Impl {
     glUseProgram(0);
 
     glGenBuffers(1, &instanceBuffer);
+    glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &flatVao);
     glGenBuffers(1, &flatBuffer);
     glBindVertexArray(flatVao);
@@ -121,9 +157,12 @@ struct GlRenderBackend::Impl {
 
   ~Impl() {
     window->MakeCurrent();
-    if (meshProgram) glDeleteProgram(meshProgram);
+    for (const MeshProgram* p : {&plainMesh, &shadowedMesh})
+      if (p->id) glDeleteProgram(p->id);
     if (flatProgram) glDeleteProgram(flatProgram);
+    if (backgroundProgram) glDeleteProgram(backgroundProgram);
     glDeleteBuffers(1, &instanceBuffer);
+    glDeleteVertexArrays(1, &emptyVao);
     glDeleteBuffers(1, &flatBuffer);
     glDeleteVertexArrays(1, &flatVao);
     ReleaseTarget();
@@ -135,10 +174,54 @@ struct GlRenderBackend::Impl {
     if (depthTexture) glDeleteTextures(1, &depthTexture);
     if (overlayDepth) glDeleteRenderbuffers(1, &overlayDepth);
     fbo = colorBuffer = depthTexture = overlayDepth = 0;
+    ReleaseMultisampled();
     overlayDepthAttached = false;
     targetWidth = targetHeight = 0;
     targetOk = false;
   }
+
+  void ReleaseMultisampled() {
+    if (msFbo) glDeleteFramebuffers(1, &msFbo);
+    for (GLuint* rb : {&msColor, &msDepth, &msOverlayDepth})
+      if (*rb) glDeleteRenderbuffers(1, rb);
+    msFbo = msColor = msDepth = msOverlayDepth = 0;
+    samples = 0;
+  }
+
+  GLuint MultisampledBuffer(GLenum format, int width, int height) {
+    GLuint rb = 0;
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    return rb;
+  }
+
+  // Smooth edges: the frame is drawn with several samples a pixel, where the driver offers them.
+  void EnsureMultisampled(int width, int height) {
+    if (samplesWanted <= 1) return;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples = std::min(samplesWanted, int(most));
+    if (samples > 1) {
+      glGenFramebuffers(1, &msFbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+      msColor = MultisampledBuffer(GL_RGBA8, width, height);
+      msDepth = MultisampledBuffer(GL_DEPTH_COMPONENT24, width, height);
+      msOverlayDepth = MultisampledBuffer(GL_DEPTH_COMPONENT24, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return;
+    }
+    ReleaseMultisampled();
+    if (!warnedNoMultisampling) {
+      warnedNoMultisampling = true;
+      LOG_WARN("render: the driver offers no {}x multisampling (at most {}); edges are drawn without smoothing",
+               samplesWanted, most);
+    }
+  }
+
+  // The framebuffer the passes draw into.
+  GLuint DrawTarget() const { return msFbo ? msFbo : fbo; }
 
   // The offscreen picture: colour renderbuffer plus a depth texture (which cameras may ask to keep).
   bool EnsureTarget(int width, int height) {
@@ -165,6 +248,7 @@ struct GlRenderBackend::Impl {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
     targetOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!targetOk) LOG_ERROR("render: the {}x{} offscreen target is not usable; nothing is drawn", width, height);
+    else EnsureMultisampled(width, height);
     return targetOk;
   }
 
@@ -193,55 +277,95 @@ struct GlRenderBackend::Impl {
 
   // Draws `count` instances (already in the instance buffer from `first`) of one mesh with one look.
   void DrawMeshRun(const render::MeshDraw& look, std::size_t first, std::size_t count) {
-    const gl::GpuMesh* mesh = cache.Mesh(look.mesh);
-    if (!mesh) return;
-    glUseProgram(meshProgram);
-    glUniform1i(meshLit, look.shading == Shading::Lit ? 1 : 0);
+    const gl::GpuMesh* gpu = cache.Mesh(look.mesh);
+    if (!gpu) return;
+    glUseProgram(mesh->id);
+    glUniform1i(mesh->lit, look.shading == Shading::Lit ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, cache.Texture(look.texture));
-    if (look.doubleSided) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      // Game triangles are clockwise seen from the front (on screen too); a mirroring matrix reverses that.
-      glFrontFace(Mirrored(look.model) ? GL_CCW : GL_CW);
-    }
-    glBindVertexArray(mesh->vao);
+    // Game triangles are clockwise seen from the front (on screen too); a mirroring matrix reverses that.
+    // Set for every draw: double-sided lit meshes read gl_FrontFacing to turn their normals.
+    glFrontFace(Mirrored(look.model) ? GL_CCW : GL_CW);
+    if (look.doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    glBindVertexArray(gpu->vao);
     BindInstances(first);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
     ++drawCalls;
   }
 
-  void SetPassUniforms(const render::CameraPass& pass, const render::Lighting& lighting) {
+  // Display colour to linear light, as the shaders do it (gamma 2).
+  static glm::vec3 Linear(const glm::vec3& display) { return glm::max(display, glm::vec3(0)) * glm::max(display, glm::vec3(0)); }
+
+  void SetPassUniforms(const render::CameraPass& pass, const render::DrawList& frame) {
+    const render::Lighting& lighting = frame.lighting;
     const glm::mat4 viewProjection = pass.projection * pass.view;
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(meshViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(meshAmbient, 1, glm::value_ptr(lighting.ambient));
-    glUniform3fv(meshLightDirection, 1, glm::value_ptr(lighting.lightDirection));
-    const glm::vec3 lightColor = lighting.hasLight ? lighting.lightColor : glm::vec3(0);
-    glUniform3fv(meshLightColor, 1, glm::value_ptr(lightColor));
+    const std::size_t blobs = std::min(frame.blobShadows.size(), render::kMaxBlobShadows);
+    mesh = blobs ? &shadowedMesh : &plainMesh;
+    glUseProgram(mesh->id);
+    glUniformMatrix4fv(mesh->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(mesh->skyAmbient, 1, glm::value_ptr(Linear(lighting.ambientSky)));
+    glUniform3fv(mesh->groundAmbient, 1, glm::value_ptr(Linear(lighting.ambientGround)));
+    glUniform3fv(mesh->lightDirection, 1, glm::value_ptr(lighting.lightDirection));
+    // The light's colour is a display colour, its intensity a plain factor on top.
+    const float intensity = std::max({lighting.lightColor.x, lighting.lightColor.y, lighting.lightColor.z});
+    const glm::vec3 lightColor = lighting.hasLight && intensity > 0
+                                     ? Linear(lighting.lightColor / intensity) * intensity
+                                     : glm::vec3(0);
+    glUniform3fv(mesh->lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(mesh->cameraPosition, 1, glm::value_ptr(pass.position));
+    glUniform1f(mesh->specular, lighting.specular);
+    glUniform1f(mesh->rim, lighting.rim);
+    glm::vec4 spheres[render::kMaxBlobShadows];
+    float strengths[render::kMaxBlobShadows];
+    for (std::size_t i = 0; i < blobs; ++i) {
+      spheres[i] = glm::vec4(frame.blobShadows[i].center, frame.blobShadows[i].radius);
+      strengths[i] = frame.blobShadows[i].strength;
+    }
+    if (blobs) {
+      glUniform4fv(mesh->blobs, GLsizei(blobs), glm::value_ptr(spheres[0]));
+      glUniform1fv(mesh->blobStrength, GLsizei(blobs), strengths);
+    }
+    glUniform1i(mesh->blobCount, GLint(blobs));
     glUseProgram(flatProgram);
     glUniformMatrix4fv(flatViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   }
 
+  void DrawGradient(const glm::vec4& top, const glm::vec4& bottom) {
+    if (!backgroundProgram) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(backgroundProgram);
+    glUniform4fv(backgroundTop, 1, glm::value_ptr(top));
+    glUniform4fv(backgroundBottom, 1, glm::value_ptr(bottom));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
+    glDepthMask(GL_TRUE);
+  }
+
   // A canvas overlay never clears the colour under it nor counts as the camera's depth texture.
-  void DrawPass(const render::CameraPass& pass, const render::Lighting& lighting, bool canvasOverlay = false) {
+  void DrawPass(const render::CameraPass& pass, const render::DrawList& frame, bool canvasOverlay = false) {
     glDepthMask(GL_TRUE);
     if (pass.clearColor && !canvasOverlay) {
       glClearColor(pass.clear.x, pass.clear.y, pass.clear.z, pass.clear.w);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      // The gradient covers every pixel: its colours need no clear under them.
+      glClear(pass.clearGradient && backgroundProgram ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      if (pass.clearGradient) DrawGradient(pass.clear, pass.clearBottom);
     } else {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
     if (!canvasOverlay) depthRequested = depthRequested || pass.depthTexture;
-    SetPassUniforms(pass, lighting);
+    SetPassUniforms(pass, frame);
 
     // Opaque: grouped by look so each group is one instanced draw.
     const auto& opaque = pass.opaque;
     keys.resize(opaque.size());
     for (uint32_t i = 0; i < opaque.size(); ++i) {
       const auto& d = opaque[i];
-      keys[i] = {d.mesh.get(), d.texture.get(), d.shading, d.doubleSided, !d.doubleSided && Mirrored(d.model), i};
+      keys[i] = {d.mesh.get(), d.texture.get(), d.shading, d.doubleSided, Mirrored(d.model), i};
     }
     std::sort(keys.begin(), keys.end());
     instances.clear();
@@ -302,20 +426,40 @@ struct GlRenderBackend::Impl {
     uiBatches.back().count += 6;
   }
 
+  // A label as up to three quads of its picture: shadow and outline (the rim layer), then the glyphs.
+  // They are laid out upright in the draw's rect and turned into place by textToScreen.
   void AddText(const render::UiDraw& d) {
     const int wrapWidth = d.wrap ? std::max(1, int(std::lround(std::max(d.rect.z, 1.0f)))) : 0;
-    TexturePtr picture = text.Rasterize(d.text, d.fontSize, wrapWidth, d.alignX);
+    const TextPicture picture = text.Rasterize(d.text, d.fontSize, wrapWidth, d.alignX, d.outlineWidth);
     if (!picture) return;
-    const float w = float(picture->width), h = float(picture->height);
-    float x = d.rect.x, y = d.rect.y;
-    if (d.alignX == render::TextAlignX::Center) x += (d.rect.z - w) * 0.5f;
-    if (d.alignX == render::TextAlignX::Right) x += d.rect.z - w;
-    if (d.alignY == render::TextAlignY::Top) y += d.rect.w - h;
-    if (d.alignY == render::TextAlignY::Middle) y += (d.rect.w - h) * 0.5f;
-    x = std::round(x);  // whole pixels keep the glyphs sharp
-    y = std::round(y);
-    const glm::vec2 corners[4] = {{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}};
-    AddUiQuad(corners, {0, 0, 1, 1}, d.color, cache.Texture(picture));
+    const TextImage& image = *picture.image;
+    const float s = picture.scale, pad = float(image.padding) * s;
+    const float w = float(image.width) * s, h = float(image.height) * s;
+    // Align the text block (the picture without its rim margin) inside the rect.
+    float x = d.rect.x - pad, y = d.rect.y - pad;
+    const float innerW = w - 2 * pad, innerH = h - 2 * pad;
+    if (d.alignX == render::TextAlignX::Center) x += (d.rect.z - innerW) * 0.5f;
+    if (d.alignX == render::TextAlignX::Right) x += d.rect.z - innerW;
+    if (d.alignY == render::TextAlignY::Top) y += d.rect.w - innerH;
+    if (d.alignY == render::TextAlignY::Middle) y += (d.rect.w - innerH) * 0.5f;
+    const bool upright = d.textToScreen == glm::mat4(1);
+    if (upright) {  // whole pixels keep the glyphs sharp
+      x = std::round(x);
+      y = std::round(y);
+    }
+    const GLuint texture = cache.Texture(image.texture);
+    auto quad = [&](glm::vec2 offset, const glm::vec4& uv, const glm::vec4& color) {
+      const glm::vec2 at(x + offset.x, y + offset.y);
+      glm::vec2 corners[4] = {at, {at.x, at.y + h}, {at.x + w, at.y + h}, {at.x + w, at.y}};
+      if (!upright)
+        for (glm::vec2& c : corners) c = glm::vec2(d.textToScreen * glm::vec4(c, 0, 1));
+      AddUiQuad(corners, uv, color, texture);
+    };
+    if (image.padding > 0) {
+      if (d.shadowColor.w > 0) quad(d.shadowOffset, image.outlineUv, d.shadowColor);
+      if (d.outlineColor.w > 0) quad({0, 0}, image.outlineUv, d.outlineColor);
+    }
+    quad({0, 0}, image.glyphUv, d.color);
   }
 
   // UI draws [begin, end) of the frame, in order, over everything drawn so far.
@@ -349,8 +493,12 @@ struct GlRenderBackend::Impl {
 
   void AttachDepth(bool overlay) {
     if (overlay == overlayDepthAttached) return;
-    if (overlay) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, overlayDepth);
-    else glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
+    if (msFbo)
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, overlay ? msOverlayDepth : msDepth);
+    else if (overlay)
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, overlayDepth);
+    else
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
     overlayDepthAttached = overlay;
   }
 
@@ -362,14 +510,41 @@ struct GlRenderBackend::Impl {
       DrawUi(frame, drawnUi, until);
       drawnUi = until;
       AttachDepth(true);
-      DrawPass(overlay.pass, frame.lighting, true);  // clears the overlay depth first
+      DrawPass(overlay.pass, frame, true);  // clears the overlay depth first
     }
     DrawUi(frame, drawnUi, frame.ui.size());
     AttachDepth(false);
   }
 
+  // Multisampled frames are resolved into the single-sample target (with the depth a camera asked for).
+  void Resolve(int width, int height) {
+    if (!msFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    const GLbitfield what = GL_COLOR_BUFFER_BIT | (depthRequested ? GL_DEPTH_BUFFER_BIT : 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, what, GL_NEAREST);
+  }
+
+  // A multisampled frame as big as the window is resolved straight into it; the single-sample target is
+  // brought up to date only when someone reads it (a screenshot, the depth texture). Where the driver
+  // refuses that blit (formats that differ on some phones), every frame is resolved into the target first.
   void Present(int width, int height) {
     const glm::ivec2 screen = window->DrawableSize();
+    if (msFbo && directResolve && screen.x == width && screen.y == height && !depthRequested) {
+      while (glGetError() != GL_NO_ERROR) {
+      }
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      if (glGetError() == GL_NO_ERROR) {
+        targetStale = true;
+        return;
+      }
+      directResolve = false;
+    }
+    Resolve(width, height);
+    targetStale = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT,
@@ -380,16 +555,20 @@ struct GlRenderBackend::Impl {
   void Draw(const render::DrawList& frame) {
     drawCalls = 0;
     depthRequested = false;
-    if (!meshProgram || !flatProgram) return;
+    if (!plainMesh.id || !shadowedMesh.id || !flatProgram) return;
     window->MakeCurrent();
     const int width = std::clamp(frame.width, 1, 16384), height = std::clamp(frame.height, 1, 16384);
     if (!EnsureTarget(width, height)) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
-    glClearColor(frame.background.x, frame.background.y, frame.background.z, frame.background.w);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const auto& pass : frame.passes) DrawPass(pass, frame.lighting);
+    // The first camera clearing to its own background makes this clear redundant (and every clear of a
+    // multisampled target costs a software renderer several full-screen writes).
+    if (frame.passes.empty() || !frame.passes.front().clearColor) {
+      glClearColor(frame.background.x, frame.background.y, frame.background.z, frame.background.w);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const auto& pass : frame.passes) DrawPass(pass, frame);
     DrawUiAndCanvasOverlays(frame);
     glBindVertexArray(0);
     Present(width, height);
@@ -399,14 +578,17 @@ struct GlRenderBackend::Impl {
   }
 };
 
-GlRenderBackend::GlRenderBackend(std::shared_ptr<SdlWindow> window) : impl_(std::make_unique<Impl>(std::move(window))) {
+GlRenderBackend::GlRenderBackend(std::shared_ptr<SdlWindow> window, int multisamples)
+    : impl_(std::make_unique<Impl>(std::move(window), multisamples)) {
   impl_->window->MakeCurrent();
   impl_->Init();
 }
 
 GlRenderBackend::~GlRenderBackend() = default;
 
-bool GlRenderBackend::Ready() const { return impl_->meshProgram && impl_->flatProgram; }
+bool GlRenderBackend::Ready() const {
+  return impl_->plainMesh.id && impl_->shadowedMesh.id && impl_->flatProgram;
+}
 
 void GlRenderBackend::Draw(const render::DrawList& frame) { impl_->Draw(frame); }
 
@@ -416,6 +598,10 @@ bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
   width = impl_->targetWidth;
   height = impl_->targetHeight;
   rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+  if (impl_->targetStale) {
+    impl_->Resolve(width, height);
+    impl_->targetStale = false;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -423,6 +609,7 @@ bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
   return glGetError() == GL_NO_ERROR;
 }
 
+int GlRenderBackend::Samples() const { return impl_->samples; }
 uint32_t GlRenderBackend::DepthTexture() const { return impl_->depthRequested ? impl_->depthTexture : 0; }
 int GlRenderBackend::DrawCalls() const { return impl_->drawCalls; }
 TextRasterizer& GlRenderBackend::Text() { return impl_->text; }

@@ -6,6 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WindowFit.h"
 
 #include <SDL.h>
 
@@ -26,16 +27,6 @@ std::string ScreenshotPath(const std::string& directory) {
       .string();
 }
 
-// Sleeps until `deadline` (performance-counter ticks): coarse sleep, then a short spin.
-void SleepUntil(Uint64 deadline) {
-  const Uint64 frequency = SDL_GetPerformanceFrequency();
-  for (;;) {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (now >= deadline) return;
-    const double left = double(deadline - now) / double(frequency);
-    if (left > 0.002) SDL_Delay(Uint32((left - 0.001) * 1000.0));
-  }
-}
 
 }  // namespace
 
@@ -79,7 +70,9 @@ long long RunMainLoop(Runtime& runtime, SdlWindow& window, const MainLoopOptions
 
     int target = runtime.Time().targetFrameRate;
     if (target <= 0 && !window.VsyncActive()) target = 60;
-    if (target > 0) SleepUntil(frameStart + Uint64(double(frequency) / std::min(target, 1000)));
+    const double elapsed = double(SDL_GetPerformanceCounter() - frameStart) / double(frequency);
+    if (const Uint32 ms = FrameSleepMilliseconds(elapsed, target, window.VsyncActive(), window.RefreshRate()))
+      SDL_Delay(ms);
   }
   return frames;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The game's real-time loop: poll SDL events, step the runtime by the measured frame time (the render
 // server draws inside the step), show the frame, and wait for the frame-rate target
-// (Runtime::Time().targetFrameRate; -1 means vsync alone, or 60 per second without vsync).
+// (Runtime::Time().targetFrameRate; -1 means vsync alone, or 60 per second without vsync). The wait
+// sleeps (FrameSleepMilliseconds), and is left out when vsync already paces the frames.
 //
 // Closing the window asks the runtime to quit; the loop returns after the frame in which a quit was
 // requested. The caller then destroys the runtime, which disables and destroys every object, so

@@ -4,6 +4,7 @@
 #include "platform/core/FloatToInt.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/sdl/AudioDriverOrder.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -107,6 +108,11 @@ struct SdlAudioServer::Impl {
   }
 
   void Open() {
+    const std::string quiet = QuietAudioDriverOrder(ThisAudioMachine());
+    if (!quiet.empty()) {
+      LOG_DEBUG("audio: no ALSA device here; trying the drivers {}", quiet);
+      SDL_SetHint(SDL_HINT_AUDIODRIVER, quiet.c_str());
+    }
     const std::string first = TryOpen();
     if (!first.empty()) {
       // No usable device (no sound card, no server): SDL's dummy driver keeps real timing without sound.

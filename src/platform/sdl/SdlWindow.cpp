@@ -3,6 +3,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include "platform/core/Log.h"
+#include "platform/sdl/WindowFit.h"
 
 #include <SDL.h>
 
@@ -46,6 +47,19 @@ std::shared_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     error = std::string("no display available: cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
+  // A hidden window (tests, tools) keeps its exact size; a shown one must fit the display it opened on.
+  SDL_Rect usable{};
+  const int display = SDL_GetWindowDisplayIndex(w->window_);
+  if (!options.hidden && display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+    const glm::ivec2 wanted(std::max(1, options.width), std::max(1, options.height));
+    const glm::ivec2 fitted = FitWindowToDisplay(wanted, {usable.w, usable.h});
+    if (fitted != wanted) {
+      SDL_SetWindowSize(w->window_, fitted.x, fitted.y);
+      SDL_SetWindowPosition(w->window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+      LOG_INFO("window {}x{} does not fit the display's {}x{}: opened at {}x{}", wanted.x, wanted.y, usable.w,
+               usable.h, fitted.x, fitted.y);
+    }
+  }
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     error = std::string("no OpenGL ") + (es ? "ES 3.0" : "3.3 core") + " context: " + SDL_GetError();
@@ -74,6 +88,11 @@ SdlWindow::~SdlWindow() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int SdlWindow::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  return SDL_GetWindowDisplayMode(window_, &mode) == 0 ? std::max(0, mode.refresh_rate) : 0;
 }
 
 void SdlWindow::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }

@@ -1,7 +1,7 @@
 #pragma once
 // The game window: SDL2 with an OpenGL context (3.3 core on desktops through libepoxy, or ES 3.0; WebGL 2
-// in the browser).
-// Portrait 720x1280 by default, resizable, high-DPI aware. Keeps the runtime's Screen() in pixels.
+// in the browser). Portrait 720x1280 by default, shrunk (aspect kept) to fit the display it opens on;
+// resizable, high-DPI aware. Keeps the runtime's Screen() in pixels.
 #include "platform/core/Input.h"
 #include "platform/core/MathUtil.h"
 
@@ -20,11 +20,12 @@ enum class GlProfile : uint8_t {
 struct WindowOptions {
   std::string title = "Merge Tower";
   int width = 720;    // window units (SDL's; pixels unless the screen is high-density)
-  int height = 1280;
+  int height = 1280;  // a shown window too large for its display is shrunk to fit, aspect kept
   bool resizable = true;
   bool highDpi = true;
   bool vsync = true;
   bool hidden = false;  // tests and tools draw without showing anything
+  int multisamples = 4;  // samples a pixel for smooth edges (fewer where the driver offers fewer; 1: none)
   GlProfile profile = GlProfile::Core33;
 };
 
@@ -51,6 +52,8 @@ class SdlWindow {
   const std::string& GlVersionText() const { return glVersionText_; }
   const std::string& GlRendererText() const { return glRendererText_; }
   bool VsyncActive() const { return vsync_; }
+  // Refresh rate of the display the window is on, Hz; 0 when unknown.
+  int RefreshRate() const;
 
  private:
   SdlWindow() = default;

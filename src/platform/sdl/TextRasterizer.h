@@ -1,11 +1,17 @@
 #pragma once
-// Text labels to pictures with SDL2_ttf (DejaVu Sans): white glyphs, coverage in alpha, so a label is
-// tinted when drawn. Strings are cached by (text, size, wrap width, alignment) and dropped after some
-// frames without use.
+// Text labels to pictures with SDL2_ttf. The game's display face is a heavy rounded font; when its file
+// is missing, DejaVu Sans Bold stands in (logged once). Glyphs are white with coverage in alpha, so a
+// label is tinted when drawn, and each picture also holds the label's outline (the glyphs grown by a
+// rim) for contrast over the scene.
+//
+// Pictures are made at a few sizes only (8 steps per doubling, always at or above the size asked for)
+// and drawn scaled by the caller: a label under a scale tween reuses a handful of pictures instead of
+// making one per frame. One font is open per face, resized for each picture. Pictures are cached by
+// (text, size, wrap width, alignment, outline) and dropped after some frames without use.
 #include "platform/core/Texture.h"
 #include "platform/render/DrawList.h"
 
-#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -13,34 +19,66 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+// One rasterised label: two layers of the same size stacked in one texture (glyphs, then outline).
+struct TextImage {
+  TexturePtr texture;
+  int width = 0;     // of one layer, picture pixels
+  int height = 0;
+  int padding = 0;   // outline margin round the text block on every side, picture pixels
+  glm::vec4 glyphUv{0, 0, 1, 1};    // texture regions (x, y from the top row, w, h), normalised
+  glm::vec4 outlineUv{0, 0, 1, 1};
+};
+
+// What Rasterize gives: the picture and how to scale it to the size asked for.
+struct TextPicture {
+  std::shared_ptr<const TextImage> image;
+  float scale = 1;  // pixels of the asked size per picture pixel (at most 1)
+  explicit operator bool() const { return image != nullptr; }
+};
+
 class TextRasterizer {
  public:
-  static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kDisplayFontPath = "/usr/share/fonts/opentype/dosis/Dosis-ExtraBold.otf";
+  static constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   static constexpr int kKeepFrames = 120;
 
-  explicit TextRasterizer(std::string fontPath = kDefaultFontPath);
+  explicit TextRasterizer(std::string fontPath = kDisplayFontPath, std::string fallbackPath = kFallbackFontPath);
   ~TextRasterizer();
   TextRasterizer(const TextRasterizer&) = delete;
   TextRasterizer& operator=(const TextRasterizer&) = delete;
 
-  // Null when the text is empty or the font cannot be used (logged once). wrapWidth 0: break at newlines only.
-  TexturePtr Rasterize(const std::string& text, int pixelSize, int wrapWidth, render::TextAlignX align);
-  // Call once per drawn frame: forgets strings unused for kKeepFrames frames.
+  // The label at pixelSize (clamped to 1..512), broken at wrapWidth pixels of that size (0: at newlines
+  // only), with an outline outlineWidth * pixelSize thick (0: none). Empty when the text is empty or no
+  // font can be used (logged once).
+  TextPicture Rasterize(const std::string& text, int pixelSize, int wrapWidth, render::TextAlignX align,
+                        float outlineWidth = 0);
+  // Call once per drawn frame: forgets pictures unused for kKeepFrames frames.
   void EndFrame();
   std::size_t CachedCount() const { return cache_.size(); }
+  std::size_t OpenFontCount() const { return font_ ? 1 : 0; }
   bool FontAvailable();
+  // The file the labels are drawn with (empty before the first label, or when none can be opened).
+  const std::string& FontPathInUse() const { return fontInUse_; }
+
+  // The picture size used for a label asked at pixelSize: the next step at or above it.
+  static int RasterSize(int pixelSize);
 
  private:
   struct Entry {
-    TexturePtr texture;
+    std::shared_ptr<const TextImage> image;
     uint64_t lastUsed = 0;
   };
   TTF_Font* Font(int pixelSize);
+  std::shared_ptr<const TextImage> Render(const std::string& text, int size, int wrapWidth, render::TextAlignX align,
+                                          int outlinePixels);
 
   std::string fontPath_;
+  std::string fallbackPath_;
+  std::string fontInUse_;
   bool ttfStarted_ = false;
   bool failed_ = false;
-  std::map<int, TTF_Font*> fonts_;
+  TTF_Font* font_ = nullptr;
+  int fontSize_ = 0;
   std::unordered_map<std::string, Entry> cache_;
   uint64_t frame_ = 0;
 };

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace engine {
 
@@ -37,16 +39,17 @@ struct HeadlessServices {
 };
 HeadlessServices InstallHeadlessServices(Runtime& runtime);
 
-// The current runtime's service of kind S, or null: a missing one is warned about once and the caller
-// skips its call.
+// The current runtime's service of kind S, or null: a missing one is warned about once per runtime and
+// the caller skips its call.
 template <class S>
 S* CurrentService(const char* what) {
   Runtime* runtime = Runtime::TryCurrent();
   S* service = runtime ? runtime->GetServer<S>() : nullptr;
-  static bool warned = false;
-  if (service == nullptr && !warned) {
-    warned = true;
-    LOG_WARN("no {} installed; its calls are skipped", what);
+  if (service == nullptr) {
+    static bool warnedWithoutRuntime = false;
+    const bool first = runtime ? runtime->FirstNotice(std::string("no service: ") + what)
+                               : !std::exchange(warnedWithoutRuntime, true);
+    if (first) LOG_WARN("no {} installed; its calls are skipped", what);
   }
   return service;
 }

@@ -40,7 +40,10 @@ bool UsableScale(const glm::vec3& s) {
 }  // namespace
 
 float Canvas::ScaleFactor(const ScreenInfo& screen) const {
-  return CanvasScaleFactor({float(screen.width), float(screen.height)}, referenceResolution, matchWidthOrHeight);
+  const glm::vec2 size(float(screen.width), float(screen.height));
+  const float match =
+      matchHeightWhenWide ? WideScreenMatch(size, referenceResolution, matchWidthOrHeight) : matchWidthOrHeight;
+  return CanvasScaleFactor(size, referenceResolution, match);
 }
 
 glm::vec2 Canvas::CanvasSize(const ScreenInfo& screen) const {

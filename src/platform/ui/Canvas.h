@@ -38,6 +38,7 @@ class Canvas final : public Component {
  public:
   glm::vec2 referenceResolution{720.0f, 1280.0f};
   float matchWidthOrHeight = 0.0f;  // 0: scale by width, 1: by height, in between: blended
+  bool matchHeightWhenWide = true;  // screens wider than the reference blend towards height (WideScreenMatch)
   int sortingOrder = 0;
 
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;

@@ -1,7 +1,8 @@
 #pragma once
 // A clickable UI rectangle. Pressing it and releasing over the same button clicks it, which calls its
 // bound operations in binding order. A press on an interactable button never reaches the play area.
-// A button that is not interactable (or disabled, or inactive) ignores presses and does not block them.
+// A button that is not interactable ignores presses; when it has an image (it looks like a button) it
+// still keeps them from the play area. A disabled or inactive button neither takes nor blocks presses.
 //
 // Bind component operations with BindClick<&Type::Method>(component): the target is held weakly (a
 // destroyed target is skipped) and a copy of a template calls the copied target when it was inside

@@ -26,7 +26,8 @@ UIHit HitTestUI(const std::vector<UIElementLayout>& layout, const glm::vec2& scr
   for (auto it = layout.rbegin(); it != layout.rend(); ++it) {  // topmost first
     const UIElementLayout& e = *it;
     const bool acceptingButton = e.button && e.button->AcceptsPointer();
-    const bool blockingGraphic = (e.image && e.image->raycastTarget) || (e.text && e.text->raycastTarget);
+    // A button that is not interactable still shows as a button: its image keeps presses off the play area.
+    const bool blockingGraphic = (e.image && (e.image->raycastTarget || e.button)) || (e.text && e.text->raycastTarget);
     if (!acceptingButton && !blockingGraphic) continue;
     if (!e.screen.Contains(screenPoint)) continue;
     if (acceptingButton) return {e.button, true};

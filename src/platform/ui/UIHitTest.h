@@ -1,7 +1,8 @@
 #pragma once
 // What the UI has under a screen point. The topmost element that takes pointers decides: an
-// interactable button (or a graphic inside one) takes the press; a graphic with raycastTarget blocks it;
-// anything else lets it through to the play area. Pure over the current layout.
+// interactable button (or a graphic inside one) takes the press; a graphic with raycastTarget, or the image
+// of a button that is not interactable, blocks it; anything else lets it through to the play area. Pure
+// over the current layout.
 #include "platform/core/Input.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Ref.h"

@@ -87,6 +87,17 @@ float CanvasScaleFactor(glm::vec2 screenSize, glm::vec2 referenceResolution, flo
   return Usable(s) ? s : 1.0f;
 }
 
+float WideScreenMatch(glm::vec2 screenSize, glm::vec2 referenceResolution, float matchWidthOrHeight) {
+  if (!Usable(screenSize.x) || !Usable(screenSize.y) || !Usable(referenceResolution.x) ||
+      !Usable(referenceResolution.y) || !std::isfinite(matchWidthOrHeight))
+    return matchWidthOrHeight;
+  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  const float reference = std::log(referenceResolution.x / referenceResolution.y);
+  if (reference >= 0.0f) return match;  // a landscape reference: nothing wider to blend for
+  const float t = std::clamp(std::log(screenSize.x / screenSize.y) / reference, 0.0f, 1.0f);  // 1 at the reference
+  return match + (1.0f - match) * (1.0f - t);
+}
+
 RectPlacement PlaceRect(const UIRect& parentRect, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
                         glm::vec2 anchoredPosition, glm::vec2 sizeDelta) {
   const glm::vec2 lo = parentRect.Min() + anchorMin * parentRect.Size();

@@ -23,6 +23,10 @@ class UIText;
 
 // Pixels per canvas unit: 2^lerp(log2(w / refW), log2(h / refH), match). Unusable sizes give 1.
 float CanvasScaleFactor(glm::vec2 screenSize, glm::vec2 referenceResolution, float matchWidthOrHeight);
+// The match a screen wider than the reference shape gets: from `match` at the reference aspect, blended
+// (in log space of the aspect) all the way to height at a square screen and beyond, so a landscape window
+// shows the UI at the share of its height that a phone shows. Narrower screens keep `match`.
+float WideScreenMatch(glm::vec2 screenSize, glm::vec2 referenceResolution, float matchWidthOrHeight);
 
 // Where a rectangle sits inside its parent's rectangle (both in the parent's local units).
 struct RectPlacement {

@@ -14,4 +14,10 @@ int UIText::PixelFontSize(float pixelsPerUnit) const {
   return FloatToInt32(std::round(std::min(px, kMaxPixels)));
 }
 
+glm::vec4 UIText::EffectiveOutlineColor() const {
+  if (outlineColor.w > 0.0f) return outlineColor;
+  const float luminance = 0.2126f * color.x + 0.7152f * color.y + 0.0722f * color.z;
+  return luminance >= 0.5f ? glm::vec4(0.06f, 0.08f, 0.2f, 0.9f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.9f);
+}
+
 }  // namespace engine

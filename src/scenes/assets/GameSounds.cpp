@@ -81,11 +81,12 @@ engine::AudioClipPtr MakeGoldCollect() {
 }
 
 engine::AudioClipPtr MakeMerge(int variant) {
-  const float lift = variant == 0 ? 1.0f : 1.17f;
+  const float lift[] = {1.0f, 1.09f, 1.17f};
+  const float bell[] = {kA6, kB6, kC7};
   SynthBuffer b(0.38f);
   b.Add(Noise{0.0f, 0.02f, 0.3f, 2500.0f, 1200.0f, 200.0f, 0.001f, 0.006f, uint32_t(51 + variant)});
-  b.Add(Tone{0.0f, 0.16f, 300.0f * lift, 900.0f * lift, 0.8f, Wave::Sine, 0.004f, 0.1f});
-  b.Add(Bell(0.08f, (variant == 0 ? kA6 : kC7), 0.35f, 0.12f, 0.28f));
+  b.Add(Tone{0.0f, 0.16f, 300.0f * lift[variant], 900.0f * lift[variant], 0.8f, Wave::Sine, 0.004f, 0.1f});
+  b.Add(Bell(0.08f, bell[variant], 0.35f, 0.12f, 0.28f));
   return b.Finish("MergeSound_" + std::to_string(variant + 1));
 }
 
@@ -152,7 +153,8 @@ engine::AudioClipPtr GoldClip() { return Once<MakeGold>(); }
 engine::AudioClipPtr DropButtonClip() { return Once<MakeDropButton>(); }
 
 std::vector<engine::AudioClipPtr> MergeClips() {
-  static const std::vector<engine::AudioClipPtr> clips = {MakeMerge(0), MakeMerge(1)};
+  // The sound data never picks the last merge clip, so three are made for two to be heard.
+  static const std::vector<engine::AudioClipPtr> clips = {MakeMerge(0), MakeMerge(1), MakeMerge(2)};
   return clips;
 }
 

@@ -13,7 +13,7 @@ engine::AudioClipPtr LevelWinClip();          // major arpeggio and chord
 engine::AudioClipPtr LevelFailClip();         // falling "wah-wah"
 engine::AudioClipPtr PurchaseClip();          // click and two bells
 engine::AudioClipPtr GoldCollectClip();       // two-note coin chime
-std::vector<engine::AudioClipPtr> MergeClips();       // 2 pop-and-rise variants
+std::vector<engine::AudioClipPtr> MergeClips();       // 3 pop-and-rise variants (the last is never picked)
 engine::AudioClipPtr BallDeathClip();         // poof
 engine::AudioClipPtr ShapeChangeClip();       // quick falling blip (ball drops a level)
 engine::AudioClipPtr GoldClip();              // bright coin ping (flying coin)

@@ -14,6 +14,10 @@ namespace {
 
 constexpr float kMinSize = 0.001f;
 constexpr int kPartArcSegments = 4;  // 128 around the whole ring: round enough at the outer edge
+// Each part reaches this far past both of its ends into its neighbours (0.5 thousandths of a unit at the
+// outer edge). Every part is turned by its own matrix, so the shared edges of two neighbours never land
+// on exactly the same points: without the overlap, pixels fall between them and twinkle.
+constexpr float kSeamOverlapDegrees = 0.02f;
 
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
@@ -37,13 +41,15 @@ engine::MeshPtr MakeRingPart(const RingShape& s) {
   const std::vector<glm::vec2> profile = ri > 0.0f
                                              ? std::vector<glm::vec2>{{ri, 0}, {ro, 0}, {ro, t}, {ri, t}, {ri, 0}}
                                              : std::vector<glm::vec2>{{0, 0}, {ro, 0}, {ro, t}, {0, t}};
-  AddLathe(b, profile, {0.0f, kRingPartDegrees, kPartArcSegments});
+  const float start = -kSeamOverlapDegrees, sweep = kRingPartDegrees + 2.0f * kSeamOverlapDegrees;
+  const float end = start + sweep * 1.0f;  // as the lathe computes its last heading, so the corners match
+  AddLathe(b, profile, {start, sweep, kPartArcSegments});
 
   // End faces: the start end faces back along the heading (-tangent), the far end forwards.
-  for (const float heading : {0.0f, kRingPartDegrees}) {
+  for (const float heading : {start, end}) {
     const glm::vec3 dir = HeadingDirection(heading);
     const glm::vec3 tangent(dir.z, 0.0f, -dir.x);  // direction of growing heading
-    const glm::vec3 normal = heading == 0.0f ? -tangent : tangent;
+    const glm::vec3 normal = heading == start ? -tangent : tangent;
     const glm::vec3 corners[4] = {dir * ri, dir * ro, dir * ro + glm::vec3(0, t, 0), dir * ri + glm::vec3(0, t, 0)};
     const float u0 = ri / ro;
     const glm::vec2 uvs[4] = {{u0, 0}, {1, 0}, {1, 1}, {u0, 1}};

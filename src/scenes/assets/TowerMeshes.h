@@ -21,7 +21,8 @@ struct RingShape {
   auto operator<=>(const RingShape&) const = default;
 };
 
-// One part: the annular sector of headings 0 .. 11.25 degrees (from +z towards +x), pivot at the ring centre.
+// One part: the annular sector of headings 0 .. 11.25 degrees (from +z towards +x), pivot at the ring centre,
+// reaching a hair (0.02 degrees) further at both ends so neighbours overlap and no crack shows between them.
 // A part turned about y by a heading h covers headings h .. h + 11.25. Sizes are clamped to workable values
 // (inner radius >= 0, outer > inner, thickness > 0) with a warning.
 engine::MeshPtr RingPartMesh(const RingShape& shape = {});

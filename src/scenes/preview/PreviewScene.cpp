@@ -4,12 +4,14 @@
 #include "platform/core/Runtime.h"
 #include "platform/gesture/FingerUpdate.h"
 #include "platform/gesture/ManualRotation.h"
+#include "platform/render/BlobShadowCaster.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LandscapePlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIText.h"
 #include "scenes/assets/BallModels.h"
@@ -67,6 +69,7 @@ void BuildBall(engine::Runtime& rt) {
   engine::SceneObject* ball = AddMesh(rt, "Ball", nullptr, model->mesh, model->color);
   ball->GetTransform().SetPosition({0, 0.45f, -1.0f});
   ball->GetTransform().SetLocalScale(glm::vec3(0.36f));
+  ball->AddComponent<engine::BlobShadowCaster>();
   engine::tween::MoveLocal(ball->GetTransform(), {0, 1.5f, -1.0f}, 0.45f)
       .SetEase(engine::Ease::OutQuad)
       .SetLoops(-1, engine::LoopType::Yoyo);
@@ -75,11 +78,13 @@ void BuildBall(engine::Runtime& rt) {
 void BuildCameraAndLight(engine::Runtime& rt) {
   engine::SceneObject* cam = rt.CreateObject("Main Camera");
   cam->SetTag(engine::Camera::kMainCameraTag);
-  cam->GetTransform().SetPosition({0, 3.2f, -6.2f});
-  cam->GetTransform().SetEulerAngles({28, 0, 0});
+  cam->GetTransform().SetPosition({0, 4.3f, -5.0f});
+  cam->GetTransform().SetEulerAngles({42, 0, 0});
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = 60;
-  camera->backgroundColor = {0.55f, 0.78f, 0.95f, 1};
+  camera->clearFlags = engine::CameraClearFlags::Gradient;
+  camera->backgroundColor = {0.36f, 0.62f, 0.95f, 1};
+  camera->backgroundBottomColor = {0.93f, 0.80f, 0.90f, 1};
 
   engine::SceneObject* sun = rt.CreateObject("Directional Light");
   sun->GetTransform().SetEulerAngles({50, -30, 0});
@@ -101,6 +106,10 @@ void BuildTitle(engine::Runtime& rt) {
   text->text = "Merge Tower";
   text->fontSize = 64;
   text->color = {1, 1, 1, 1};
+  // In a landscape window the tower is a column in the middle: the title moves to the upper left...
+  auto* wideTitle = label->AddComponent<engine::LandscapePlacement>();
+  wideTitle->anchorMin = wideTitle->anchorMax = {0.2f, 0.8f};
+  wideTitle->sizeDelta = {760, 120};
   engine::SceneObject* hint = rt.CreateObject("Hint", canvas);
   auto* hintRect = hint->AddComponent<engine::RectTransform>();
   hintRect->anchorMin = {0, 0};
@@ -112,6 +121,10 @@ void BuildTitle(engine::Runtime& rt) {
   hintText->text = "drag to turn the tower";
   hintText->fontSize = 34;
   hintText->color = {1, 1, 1, 0.9f};
+  // ...and the hint to the lower right.
+  auto* wideHint = hint->AddComponent<engine::LandscapePlacement>();
+  wideHint->anchorMin = wideHint->anchorMax = {0.8f, 0.2f};
+  wideHint->sizeDelta = {760, 80};
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// Where a scene object or a component is in its life. Stages only move forward, and only the Runtime moves
+// them (Runtime.cpp holds every transition). Activation (ActiveInHierarchy, IsActiveAndEnabled) is a separate
+// fact derived from the stage, the activation asked for and the parent: nothing that is being destroyed is
+// active, so nothing is enabled again once its teardown began.
+#include <cstdint>
+
+namespace engine {
+
+enum class ObjectStage : uint8_t {
+  Alive,           // in the scene
+  PendingDestroy,  // Destroy was asked: it is torn down at the end of the frame and still updates until then
+  Destroying,      // being torn down: inactive; its components' OnDisable/OnDestroy are running
+  Destroyed,       // every hook has run and it has left every server: freed with the rest of its teardown
+};
+
+enum class ComponentStage : uint8_t {
+  Constructed,  // attached; no hook has run (its object was never active in the hierarchy)
+  Created,      // OnCreate ran
+  Started,      // OnStart ran: it gets the per-frame hooks while active and enabled
+  Destroying,   // its OnDisable/OnDestroy are running
+  Destroyed,    // hooks done, routines and scheduled calls ended: freed at once
+};
+
+}  // namespace engine

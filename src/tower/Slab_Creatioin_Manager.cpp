@@ -1,0 +1,384 @@
+#include "tower/Slab_Creatioin_Manager.h"
+
+#include "flow/GameSetting.h"
+#include "flow/LevelControllerAsset.h"
+#include "flow/StaticEvents.h"
+#include "flow/Tags.h"
+#include "flow/Tutorial.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTweens.h"
+#include "platform/tween/Tweens.h"
+#include "save/GameData.h"
+#include "tower/Chance.h"
+#include "tower/Currency_Slab_Health.h"
+#include "tower/Damage_Slab_Health.h"
+#include "tower/Neutral_Slab_Health.h"
+#include "tower/SlabBridge.h"
+#include "tower/Slab_Break_Point.h"
+#include "view/CameraController.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
+
+// Exclusive upper bound of "a whole number from 1 to `largest`".
+std::int32_t UpTo(std::int32_t largest) { return largest == kIntMax ? kIntMax : largest + 1; }
+
+// Camera entry into play.
+constexpr float kCameraGlideSeconds = 1.0f;
+constexpr float kCameraGlideDelay = 0.25f;
+constexpr float kPlayFieldOfView = 64.0f;
+constexpr glm::vec3 kPlayCameraPosition{0.0f, 2.39f, -4.3f};
+constexpr glm::vec3 kPlayCameraEuler{40.0f, 0.0f, 0.0f};
+
+engine::Random& SharedRandom() { return engine::Runtime::Current().SharedRandom(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void Slab_Creatioin_Manager::OnEnable() {
+  StaticEvents::StartGameEvent.Subscribe<&Slab_Creatioin_Manager::SetInitialCamera>(this);
+  StaticEvents::TutorialEvents.TutorialGameEvent.Subscribe<&Slab_Creatioin_Manager::SetInitialCamera>(this);
+}
+
+void Slab_Creatioin_Manager::OnDisable() {
+  StaticEvents::StartGameEvent.Unsubscribe<&Slab_Creatioin_Manager::SetInitialCamera>(this);
+  StaticEvents::TutorialEvents.TutorialGameEvent.Unsubscribe<&Slab_Creatioin_Manager::SetInitialCamera>(this);
+}
+
+void Slab_Creatioin_Manager::OnStart() { Build(); }
+
+// ---------------------------------------------------------------- the record
+
+Level Slab_Creatioin_Manager::ClampedForBuild(Level level) {
+  std::string changed;
+  auto limit = [&changed](std::int32_t& value, const char* name, std::int32_t low, std::int32_t high) {
+    const std::int32_t wanted = value;
+    value = std::clamp(value, low, high);
+    if (value == wanted) return;
+    if (!changed.empty()) changed += ", ";
+    changed += std::string(name) + " " + std::to_string(wanted) + " -> " + std::to_string(value);
+  };
+  limit(level.HelixLength, "HelixLength", 1, kMaxHelixLength);
+  limit(level.GapSize, "GapSize", 1, kIntMax);
+  limit(level.SlabSize, "SlabSize", 1, kIntMax);
+  if (!changed.empty()) LOG_WARN("level record cannot be built as it stands; building with {}", changed);
+  return level;
+}
+
+bool Slab_Creatioin_Manager::Ready() const {
+  const char* missing = nullptr;
+  if (!SlabTemplate) missing = "part template";
+  else if (!HelixTemplate) missing = "row template";
+  else if (!slab_Break_PointTemplate) missing = "break point template";
+  else if (!LastPlatform) missing = "last platform template";
+  else if (!gameSetting || !gameSetting->levelController) missing = "level record";
+  if (!missing) return true;
+  LOG_ERROR("helix builder has no {}; no tower is built", missing);
+  return false;
+}
+
+// ---------------------------------------------------------------- the tower
+
+void Slab_Creatioin_Manager::Build() {
+  if (!Ready()) return;
+  const std::int32_t levelNumber = gameSetting->gameData ? gameSetting->gameData->GetLevelNumber() : 1;
+  const Level L = ClampedForBuild(gameSetting->levelController->CurrentLevel);
+  // The tutorial level is built with the tutorial's values but as many rows as the record says.
+  const Level R = levelNumber == 1 ? Tutorial::TutorialSetting(L) : L;
+  const int N = L.HelixLength;
+  helixList.assign(std::size_t(N), {});
+  slab_Break_Points_List.assign(std::size_t(N), {});
+  SlabList1.reserve(SlabList1.size() + std::size_t(N) * 8);
+
+  engine::SceneObject* parent = HelixParent.Get();
+  for (int i = 0; i <= N - 2; ++i) {
+    engine::SceneObject* row = CreateAllSlabs(R, i + 1, i == N - 2);
+    row->SetParent(parent, true);
+    row->GetTransform().SetLocalPosition({0.0f, -kRowSpacing * float(i), 0.0f});
+    helixList[std::size_t(i)] = row;
+  }
+
+  engine::SceneObject* platform = Last_Platform();
+  platform->SetParent(parent, true);
+  platform->GetTransform().SetLocalPosition({0.0f, -kRowSpacing * float(N - 1), 0.0f});
+  helixList.back() = platform;
+  PlaceCelebration(platform);
+  Slab_Break_Point* platformBreak = AddBreakPoint(platform);
+  slab_Break_Points_List.back() = platformBreak;
+  if (platformBreak) platformBreak->Slabs = {engine::Ref<engine::SceneObject>(platform)};
+  // The platform stays put while the player turns the rows.
+  platform->SetParent(nullptr, true);
+
+  for (int j = 0; j < N; ++j) {
+    Slab_Break_Point* breakPoint = slab_Break_Points_List[std::size_t(j)].Get();
+    if (!breakPoint) continue;
+    breakPoint->AheadHelix = helixList[std::size_t(std::min(j + 1, N - 1))];
+    if (j == N - 1) breakPoint->Stop = true;
+  }
+
+  DistributeHitPoints(R.SlabHealthCount);
+
+  if (levelNumber == 1) {
+    StaticEvents::TutorialEvents.TutorialGameEvent.Raise();
+    StaticEvents::TutorialEvents.Tutorial1Event.Raise();
+  }
+  if (Tutorial::IsTutorialComplete(*gameSetting)) StaticEvents::PreStartGameEvent.Raise();
+}
+
+engine::SceneObject* Slab_Creatioin_Manager::CreateAllSlabs(const Level& level, int index, bool lastRow) {
+  engine::Runtime& rt = engine::Runtime::Current();
+  engine::SceneObject* row = rt.Instantiate(*HelixTemplate);
+  helix = row;
+  row->SetName("Helix_" + std::to_string(index));
+  row->SetParent(nullptr, true);
+  row->GetTransform().SetPosition(glm::vec3(0.0f));
+  row->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+  row->SetActive(true);
+
+  rotationYAngle = 0.0f;
+  SlabCount = kPartsPerRow;
+  std::vector<engine::SceneObject*> slabs;
+  while (SlabCount > 0) {
+    const int wanted = SlabCount == kPartsPerRow ? level.GapSize : SharedRandom().Range(1, UpTo(level.SlabSize));
+    engine::SceneObject* slab = CreateSlab(level, index, std::min(wanted, SlabCount), lastRow);
+    SetHelixParent(slab);
+    slabs.push_back(slab);
+  }
+
+  if (Slab_Break_Point* breakPoint = AddBreakPoint(row)) {
+    slab_Break_Points_List[std::size_t(index - 1)] = breakPoint;
+    breakPoint->Slabs.assign(slabs.begin(), slabs.end());
+  }
+  MakeGaps(level, index, lastRow, slabs);
+  return row;
+}
+
+engine::SceneObject* Slab_Creatioin_Manager::CreateSlab(const Level& level, int index, int value, bool lastRow) {
+  engine::Runtime& rt = engine::Runtime::Current();
+  std::vector<engine::SceneObject*> parts;
+  std::vector<SlabBridge*> bridges;
+  parts.reserve(std::size_t(std::max(value, 0)));
+  bridges.reserve(parts.capacity());
+  for (int k = 0; k < value; ++k) {
+    engine::SceneObject* part = rt.Instantiate(*SlabTemplate);
+    part->SetName(std::to_string(SlabCount));
+    engine::Transform& t = part->GetTransform();
+    t.SetPosition(glm::vec3(0.0f));
+    t.SetRotation(engine::EulerToQuat({0.0f, rotationYAngle, 0.0f}));
+    t.SetLocalScale({1.0f, kPartHeightScale, 1.0f});
+    rotationYAngle += kPartDegrees;
+    bridges.push_back(part->AddComponent<SlabBridge>());
+    SlabCount -= 1;
+    part->SetActive(true);
+    parts.push_back(part);
+  }
+
+  engine::SceneObject* slab = rt.CreateObject("Slab_" + std::to_string(SlabCount));
+  // The slab faces the way its first part does and stays at the origin.
+  if (!parts.empty()) slab->GetTransform().SetRotation(parts.front()->GetTransform().Rotation());
+
+  // Every slab reseeds from the clock, so a retried level gets a new layout.
+  engine::Random& random = SharedRandom();
+  random.InitState(std::uint32_t(std::uint64_t(rt.GetClock().NowTicks())));
+
+  SlabHealth* health = nullptr;
+  SlabMaker* maker = nullptr;
+  const Slab_Color_Asset* color = Slab_Color;
+  bool golden = false;
+  if (lastRow) {
+    health = slab->AddComponent<Currency_Slab_Health>();
+    maker = &currencySlabMaker;
+    golden = true;
+  } else if (index < 2 || ChanceTest(level.NeutralSlab, random)) {
+    health = slab->AddComponent<Neutral_Slab_Health>();
+    maker = &neutralSlabMaker;
+  } else if (ChanceTest(level.DamageSlab, random)) {
+    health = slab->AddComponent<Damage_Slab_Health>();
+    maker = &damageSlabMaker;
+  } else if (ChanceTest(level.GoldenSlab, random)) {
+    health = slab->AddComponent<Currency_Slab_Health>();
+    maker = &currencySlabMaker;
+    golden = true;
+  } else {
+    health = slab->AddComponent<SlabHealth>();
+    maker = &slabMaker;
+  }
+  if (golden) color = Currency_Slab_Color;
+  SlabHealth* h = maker->CreateSlab(health, color, gameSetting);
+  SlabList1.push_back(h);
+
+  slab->GetTransform().SetPosition(glm::vec3(0.0f));
+  std::vector<engine::Ref<engine::MeshRenderer>> renderers;
+  renderers.reserve(parts.size());
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    parts[k]->SetParent(slab, true);
+    bridges[k]->slabHealth = h;
+    if (!golden) h->slab_Color = Slab_Color;
+    renderers.emplace_back(parts[k]->GetComponent<engine::MeshRenderer>());
+  }
+  h->mesh = std::move(renderers);
+  return slab;
+}
+
+void Slab_Creatioin_Manager::SetHelixParent(engine::SceneObject* child) {
+  child->SetParent(helix.Get(), true);
+  child->GetTransform().SetAsLastSibling();
+}
+
+Slab_Break_Point* Slab_Creatioin_Manager::AddBreakPoint(engine::SceneObject* parent) {
+  engine::SceneObject* copy = engine::Runtime::Current().Instantiate(slab_Break_PointTemplate->Owner(), parent, false);
+  copy->GetTransform().SetLocalPose({0.0f, -kBreakPointDrop, 0.0f}, glm::quat(1, 0, 0, 0));
+  copy->SetActive(true);
+  Slab_Break_Point* breakPoint = copy->GetComponent<Slab_Break_Point>();
+  if (!breakPoint) LOG_ERROR("break point template \"{}\" has no break point component", copy->Name());
+  return breakPoint;
+}
+
+engine::SceneObject* Slab_Creatioin_Manager::Last_Platform() {
+  engine::SceneObject* platform = engine::Runtime::Current().Instantiate(*LastPlatform);
+  platform->SetName("Last Slab");
+  platform->SetTag(Tags::Win);
+  platform->AddComponent<engine::MeshCollider>()->SetTrigger(true);
+  platform->SetActive(true);
+  return platform;
+}
+
+void Slab_Creatioin_Manager::PlaceCelebration(engine::SceneObject* platform) {
+  engine::SceneObject* effect = CeleberationParticle.Get();
+  if (!effect) {
+    LOG_WARN("helix builder has no celebration effect; the last platform shows none");
+    return;
+  }
+  effect->SetActive(false);
+  engine::SceneObject* copy = engine::Runtime::Current().Instantiate(*effect, platform, false);
+  engine::Transform& t = copy->GetTransform();
+  t.SetLocalPose(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+  t.SetLocalScale(glm::vec3(1.0f));
+  t.SetAsFirstSibling();
+}
+
+// ---------------------------------------------------------------- gaps
+
+void Slab_Creatioin_Manager::MakeGaps(const Level& level, int index, bool lastRow,
+                                      const std::vector<engine::SceneObject*>& slabs) {
+  engine::Random& random = SharedRandom();
+  const int repeat = random.Range(1, UpTo(level.GapRepeatRate));
+  const bool gapped = ChanceTest(level.Gaps, random) || index == 1;
+  if (gapped && !lastRow) PartToDisable(index == 1 ? 1 : repeat, RefineSlabParts(level, slabs));
+
+  // A row nothing can break and no gap opens would stop every ball: open one of its slabs.
+  int unbreakable = 0;
+  for (engine::SceneObject* slab : slabs) {
+    if (!slab || !slab->ActiveSelf()) continue;
+    if (slab->GetComponent<Neutral_Slab_Health>() || slab->GetComponent<Damage_Slab_Health>()) ++unbreakable;
+  }
+  if (unbreakable > 0 && unbreakable == int(slabs.size()))
+    slabs[std::size_t(random.Range(0, unbreakable))]->SetActive(false);
+}
+
+std::vector<engine::SceneObject*> Slab_Creatioin_Manager::RefineSlabParts(
+    const Level& level, const std::vector<engine::SceneObject*>& parts) {
+  struct Entry {
+    Order order;
+    engine::SceneObject* object;
+    bool listed;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(parts.size());
+  for (engine::SceneObject* part : parts) {
+    if (!part) continue;
+    if (SlabHealth* health = part->GetComponent<SlabHealth>())
+      entries.push_back({Order{int(health->mesh.size()), health}, part, false});
+  }
+
+  std::vector<engine::SceneObject*> result;
+  result.reserve(entries.size());
+  const std::size_t n = entries.size();
+  // An exchange sort, not a stable one: equal sizes keep the order these swaps leave.
+  for (std::size_t a = 0; a < n; ++a) {
+    for (std::size_t b = a; b < n; ++b) {
+      if (entries[a].order.index > entries[b].order.index) std::swap(entries[a], entries[b]);
+      if (entries[a].order.index == level.GapSize && !entries[a].listed) {
+        result.push_back(entries[a].object);
+        entries[a].listed = true;
+      }
+    }
+  }
+  for (Entry& e : entries)
+    if (!e.listed) result.push_back(e.object);
+  return result;
+}
+
+void Slab_Creatioin_Manager::PartToDisable(int DisableCount, const std::vector<engine::SceneObject*>& parts) {
+  const int k = std::min<long long>(DisableCount, (long long)parts.size() - 1);
+  for (int i = 0; i < k; ++i)
+    if (parts[std::size_t(i)]) parts[std::size_t(i)]->SetActive(false);
+}
+
+// ---------------------------------------------------------------- hit points
+
+std::vector<int> Slab_Creatioin_Manager::CalculteHP(int totalObjects, int numGroups) {
+  if (numGroups <= 0) return {};
+  std::vector<int> hp(std::size_t(numGroups), totalObjects / numGroups);
+  const int extra = totalObjects % numGroups;  // negative totals give no extra
+  for (int i = 0; i < extra; ++i) hp[std::size_t(i)] += 1;
+  return hp;
+}
+
+void Slab_Creatioin_Manager::DistributeHitPoints(int total) {
+  const std::vector<int> hp = CalculteHP(total, int(SlabList1.size()));
+  for (std::size_t i = hp.size(); i-- > 0;) {
+    if (SlabHealth* slab = SlabList1[i].Get()) slab->SetTotalHealth(std::min(hp[i], kMaxSlabHealth));
+  }
+  // The first half of every row is softer.
+  for (auto& element : helixList) {
+    engine::SceneObject* row = element.Get();
+    if (!row) continue;
+    const auto& children = row->GetTransform().Children();
+    const int c = int(children.size());
+    const int half = int(float(c) * 0.5f);
+    for (int p = 0; p < c && p <= half; ++p) {
+      SlabHealth* slab = children[std::size_t(p)]->Owner().GetComponent<SlabHealth>();
+      if (!slab) continue;
+      const int h = slab->getTotalHealth();
+      slab->SetTotalHealth(h > 1 ? h / 2 : 1);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- camera
+
+void Slab_Creatioin_Manager::SetInitialCamera() {
+  engine::Camera* cam = StaticEvents::getCameraEvent.Raise().value_or(nullptr);
+  if (!cam) {
+    LOG_ERROR("helix builder finds no camera; the camera stays where it is");
+    return;
+  }
+  auto* follow = cam->Owner().AddComponent<CameraController>();
+  follow->SetTarget(helixList.empty() ? nullptr : helixList.front().Get());
+
+  engine::Transform& t = cam->GetTransform();
+  engine::tween::FieldOfView(*cam, kPlayFieldOfView, kCameraGlideSeconds)
+      .SetDelay(kCameraGlideDelay)
+      .SetEase(engine::Ease::Linear);
+  engine::Ref<CameraController> followRef = follow;
+  engine::tween::Move(t, kPlayCameraPosition, kCameraGlideSeconds)
+      .SetDelay(kCameraGlideDelay)
+      .SetEase(engine::Ease::Linear)
+      .OnComplete([followRef] {
+        if (CameraController* c = followRef.Get()) c->allow = true;
+      });
+  engine::tween::Rotate(t, kPlayCameraEuler, kCameraGlideSeconds)
+      .SetDelay(kCameraGlideDelay)
+      .SetEase(engine::Ease::Linear);
+}
