@@ -76,5 +76,9 @@ set(MT_WEB_LINK_OPTIONS
     # SDL's browser audio calls two helpers of emscripten's library that this release does not pull in
     # by itself; one of them resumes the audio at the first touch, click or key, as browsers require.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/library_functions.json")
-# The text font, at the path the game opens it from on the desktop.
-set(MT_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The display font, at the path the game opens it from on the desktop (Debian's fonts-dosis). The
+# fallback face is left out of the download: the page always has the display font.
+set(MT_WEB_FONT /usr/share/fonts/opentype/dosis/Dosis-ExtraBold.otf)
+if(NOT EXISTS "${MT_WEB_FONT}")
+  message(FATAL_ERROR "${MT_WEB_FONT} is missing: run scripts/setup")
+endif()

@@ -23,6 +23,7 @@ engine::SdlVideo InstallGameBackends(engine::Runtime& runtime, engine::SqliteSto
   window.profile = engine::GlProfile::Es30;  // WebGL 2
   window.width = 360;  // window units until the page's style sizes the canvas to the screen
   window.height = 640;
+  window.fitToDisplay = false;
   engine::SdlVideo video = engine::InstallSdlVideo(runtime, window);
   if (!video) return video;
   engine::InstallSdlInput(runtime);

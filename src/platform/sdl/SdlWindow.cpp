@@ -47,10 +47,11 @@ std::shared_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     error = std::string("no display available: cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  // A hidden window (tests, tools) keeps its exact size; a shown one must fit the display it opened on.
+  // A hidden window (tests, tools) keeps its exact size; a shown one must fit the display it opened on
+  // (unless the page it is drawn on gives it its size).
   SDL_Rect usable{};
   const int display = SDL_GetWindowDisplayIndex(w->window_);
-  if (!options.hidden && display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+  if (!options.hidden && options.fitToDisplay && display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
     const glm::ivec2 wanted(std::max(1, options.width), std::max(1, options.height));
     const glm::ivec2 fitted = FitWindowToDisplay(wanted, {usable.w, usable.h});
     if (fitted != wanted) {

@@ -25,6 +25,7 @@ struct WindowOptions {
   bool highDpi = true;
   bool vsync = true;
   bool hidden = false;  // tests and tools draw without showing anything
+  bool fitToDisplay = true;  // shrink a shown window to fit its display; off in the browser, where the page sizes it
   int multisamples = 4;  // samples a pixel for smooth edges (fewer where the driver offers fewer; 1: none)
   GlProfile profile = GlProfile::Core33;
 };
