@@ -21,14 +21,13 @@ Module.preRun.push(function () {
 });
 
 // Writing the folder back to IndexedDB. One write-back at a time; an ask during one makes one more.
-var mtSave = { timer: null, running: false, again: false, done: 0 };
+var mtSave = { timer: null, running: false, again: false };
 function mtWriteBackSave() {
   if (mtSave.running) { mtSave.again = true; return; }
   mtSave.running = true;
   FS.syncfs(false, function (error) {
     mtSave.running = false;
     if (error) console.warn('merge_tower: progress could not be written to the browser: ' + error);
-    else mtSave.done++;
     if (mtSave.again) { mtSave.again = false; mtWriteBackSave(); }
   });
 }
@@ -37,9 +36,9 @@ Module.mtRequestSaveSync = function () {
   if (mtSave.timer !== null) return;
   mtSave.timer = setTimeout(function () { mtSave.timer = null; mtWriteBackSave(); }, 250);
 };
-Module.mtSaveWriteBacks = function () { return mtSave.done; };
 function mtWriteBackNow() {
   if (mtSave.timer !== null) { clearTimeout(mtSave.timer); mtSave.timer = null; }
+  // Never before the saved folder is back from IndexedDB: writing the empty folder would erase it.
   if (runtimeInitialized) mtWriteBackSave();
 }
 // A phone may end a hidden page without another word: what is saved goes to IndexedDB on the way out.
