@@ -5,9 +5,9 @@
 #include "platform/sdl/MainLoop.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StorePaths.h"
-#include "save/GameData.h"
 #include "save/LogExcerpt.h"
-#include "scenes/preview/PreviewScene.h"
+#include "scenes/game/GameAssets.h"
+#include "scenes/game/GameScenes.h"
 
 #include <cstdio>
 #include <memory>
@@ -27,8 +27,9 @@ int main() {
               store.LockPath().string());
     return 2;
   }
-  auto gameDataOwner = std::make_unique<GameData>(store);
-  GameData& gameData = *gameDataOwner;
+  auto assetsOwner = std::make_unique<scenes::GameAssets>(store);  // run-lived, like the store: created before the runtime
+  scenes::GameAssets& assets = *assetsOwner;
+  GameData& gameData = assets.gameData;
 
   auto runtimeOwner = std::make_unique<engine::Runtime>(engine::RuntimeOptions{.virtualClock = false});
   engine::Runtime& runtime = *runtimeOwner;
@@ -40,8 +41,8 @@ int main() {
   LOG_INFO("save store {}: level {}, gold {}{}", store.Path().string(), gameData.GetLevelNumber(),
            LogExcerpt(gameData.GetGold()), store.IsPersistent() ? "" : " (progress is not being saved)");
 
-  scenes::RegisterPreviewScene(runtime);
-  runtime.Scenes().LoadScene(scenes::kPreviewSceneName);
+  scenes::RegisterGameScenes(runtime, assets);
+  runtime.Scenes().LoadScene(scenes::kBootScene);
   engine::MainLoopOptions loop;
   loop.screenshotDirectory = storePath.parent_path().string();
   engine::RunMainLoop(runtime, *video.window, loop);

@@ -75,6 +75,10 @@ class Phone {
 
   errors() { return this.console.filter((m) => m.level === 'error' || m.level === 'assert'); }
   logLines(pattern) { return this.console.filter((m) => pattern.test(m.text)); }
+  // Waits for the game to log a line matching `pattern` (a scene loaded, a level won...).
+  async waitForLog(pattern, timeoutMs = 30000) {
+    return waitFor(`a log line matching ${pattern}`, timeoutMs, async () => this.logLines(pattern).pop());
+  }
 
   async evaluate(expression) {
     const { result, exceptionDetails } = await this.client.Runtime.evaluate({ expression, awaitPromise: true, returnByValue: true });

@@ -126,9 +126,9 @@ async function main() {
     });
 
     // When the executable is the whole game (boot chain to the play scene), the checks that play go
-    // here: the boot chain reaches the play scene, taps play tutorial level 1 to its win (HUD text
-    // present), the save reaches IndexedDB within a second of the win (kSaveInIndexedDb's time), and
-    // after phone.reload(url) the level shown is 2.
+    // here: the boot chain reaches the play scene (phone.waitForLog on its "scene ... loaded" line),
+    // taps play tutorial level 1 to its win (HUD text present), the save reaches IndexedDB within a
+    // second of the win (kSaveInIndexedDb's time), and after phone.reload(url) the level shown is 2.
 
     await check('the console shows no error', async () => {
       const errors = phone.errors();

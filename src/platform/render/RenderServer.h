@@ -15,6 +15,7 @@
 #include "platform/render/RenderBackend.h"
 
 #include <memory>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -92,6 +93,7 @@ class RenderServer final : public Server {
                  const std::unordered_set<const Renderer*>& skip);
   void BuildUi(const std::vector<CanvasContents>& canvases);
   void GatherBlobShadows(const Camera* nearestTo);
+  void ActiveCameras(std::vector<Camera*>& out) const;
   void WarnOnOverlay(Renderer& renderer, const Canvas& canvas);
 
   std::unique_ptr<RenderBackend> backend_;
@@ -104,6 +106,15 @@ class RenderServer final : public Server {
   RenderStats stats_;
   TexturePtr particleTexture_;
   std::unordered_set<const Renderer*> onCameraCanvases_;  // this frame's, drawn after their canvas's UI
+  // Lists rebuilt every frame, kept so that a steady frame allocates nothing.
+  struct Scratch {
+    std::vector<Canvas*> canvases;
+    std::vector<CanvasContents> canvasContents;
+    std::vector<Camera*> cameras;
+    std::vector<Renderer*> advancing;
+    std::vector<std::pair<float, render::BlobShadow>> blobShadows;  // by distance to the eye
+  };
+  Scratch scratch_;
 };
 
 }  // namespace engine
