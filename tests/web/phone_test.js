@@ -72,10 +72,9 @@ async function main() {
   try {
     await check('the page loads and shows the first frame', async () => {
       figures.firstFrameMs = await phone.open(url);
-      await sleep(1500);  // let the scene settle
-      shot = await phone.screenshot(path.join(out, 'phone.png'));
-      expect(shot.width === kScreen.width * 2 && shot.height === kScreen.height * 2,
-        `the screenshot is ${shot.width}x${shot.height}, not the phone's ${kScreen.width * 2}x${kScreen.height * 2}`);
+      const first = await phone.screenshot();
+      expect(first.width === kScreen.width * 2 && first.height === kScreen.height * 2,
+        `the screenshot is ${first.width}x${first.height}, not the phone's ${kScreen.width * 2}x${kScreen.height * 2}`);
     });
 
     await check('the canvas fills the screen at the device pixel ratio', async () => {
@@ -89,28 +88,37 @@ async function main() {
       expect(size.loading === 'none', 'the loading screen is still over the game');
     });
 
-    await check('the frame shows the tower and the text, not the loading screen', async () => {
-      expect(shot, 'no screenshot');
+    await check('the boot chain reaches the play scene', async () => {
+      await phone.waitForLog(/scene "GamePlay" loaded/, 30000);
+      const order = phone.logLines(/scene "[^"]+" loaded/).map((m) => /scene "([^"]+)"/.exec(m.text)[1]);
+      expect(order.join(' > ') === 'Boot > SplashScene > Loading > GamePlay', `scenes in order: ${order.join(' > ')}`);
+      await sleep(2500);  // the tower is built and the tutorial's first step is up
+      shot = await phone.screenshot(path.join(out, 'phone.png'));
+    });
+
+    await check('the play scene shows the tower and the HUD, not the loading screen', async () => {
+      expect(shot, 'no screenshot of the play scene');
       const tower = pixels.fractionMatching(shot, pixels.isTowerColour);
-      const text = pixels.fractionMatching(shot, pixels.isTextWhite, { top: 0, bottom: 0.2 });
+      const hudText = pixels.fractionMatching(shot, pixels.isTextWhite, { top: 0, bottom: 0.2 });
       const page = pixels.fractionMatching(shot, pixels.isPageBackground);
       const colours = pixels.distinctColours(shot);
-      expect(tower > 0.05, `tower colours cover ${(100 * tower).toFixed(2)} % of the screen`);
-      expect(text > 0.002, `white text covers ${(100 * text).toFixed(3)} % of the top of the screen`);
+      expect(tower > 0.1, `tower colours cover ${(100 * tower).toFixed(2)} % of the screen`);
+      expect(hudText > 0.01, `white HUD text covers ${(100 * hudText).toFixed(3)} % of the top of the screen`);
       expect(page < 0.01, `the loading screen's colour covers ${(100 * page).toFixed(2)} % of the screen`);
       expect(colours > 200, `only ${colours} distinct colours: a blank or flat frame`);
     });
 
-    await check('a finger dragged across the tower turns it', async () => {
+    await check("a tap on the tutorial's OK closes its dialog", async () => {
+      const dialog = { top: 0.27, bottom: 0.55 };
       const before = await phone.screenshot();
       await sleep(500);
-      const still = pixels.changedFraction(before, await phone.screenshot(), { top: 0.4, bottom: 1 });
-      await phone.drag({ x: 80, y: 430 }, { x: 290, y: 430 }, 500);
-      await sleep(300);
-      const after = await phone.screenshot(path.join(out, 'phone-after-drag.png'));
-      const moved = pixels.changedFraction(before, after, { top: 0.4, bottom: 1 });
-      expect(moved > 0.05 && moved > 4 * still,
-        `the tower changed ${(100 * moved).toFixed(2)} % after the drag (${(100 * still).toFixed(2)} % untouched)`);
+      const still = pixels.changedFraction(before, await phone.screenshot(), dialog);
+      await phone.tap(180, 306);  // the OK button, in CSS pixels
+      await sleep(800);
+      const after = await phone.screenshot(path.join(out, 'phone-after-ok.png'));
+      const changed = pixels.changedFraction(before, after, dialog);
+      expect(changed > 0.2 && changed > 4 * still,
+        `the dialog's part of the screen changed ${(100 * changed).toFixed(2)} % after the tap (${(100 * still).toFixed(2)} % untouched)`);
     });
 
     await check('the save folder is in IndexedDB after a reload', async () => {
@@ -125,10 +133,9 @@ async function main() {
       expect(notSaving.length === 0, `the store does not save: ${notSaving.map((m) => m.text).join(' | ')}`);
     });
 
-    // When the executable is the whole game (boot chain to the play scene), the checks that play go
-    // here: the boot chain reaches the play scene (phone.waitForLog on its "scene ... loaded" line),
-    // taps play tutorial level 1 to its win (HUD text present), the save reaches IndexedDB within a
-    // second of the win (kSaveInIndexedDb's time), and after phone.reload(url) the level shown is 2.
+    // Still to come: touches that play tutorial level 1 to its win (the reports in /tmp/reports.jsonl say
+    // "level_completed"), the save in IndexedDB within a second of the win (kSaveInIndexedDb's time), and
+    // after phone.reload(url) level 2 shown (its "level_started" report and the HUD).
 
     await check('the console shows no error', async () => {
       const errors = phone.errors();

@@ -1,11 +1,11 @@
 // Measures on decoded screenshots ({ width, height, rgba }): what share of the screen has a colour.
 'use strict';
 
-// The slab colours (blue through violet to pink, and the gold of the currency slabs), compared by
-// chromaticity so that light and shade do not matter.
+// The slab colours (blue through violet to pink, the tutorial tower's pink, and the gold of the currency
+// slabs), compared by chromaticity so that light and shade do not matter.
 const kTowerColours = [
   [0.25, 0.45, 0.98], [0.44, 0.44, 0.97], [0.62, 0.42, 0.96], [0.81, 0.50, 0.88], [1.0, 0.58, 0.80],
-  [1.0, 0.85, 0.22], [0.88, 0.52, 0.10],
+  [0.93, 0.65, 0.92], [1.0, 0.85, 0.22], [0.88, 0.52, 0.10],
 ].map(chroma);
 
 function chroma([r, g, b]) {
