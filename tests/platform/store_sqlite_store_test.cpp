@@ -208,6 +208,33 @@ TEST_F(SqliteStoreTest, WriteBlockedByAnotherWriterFailsCleanly) {
   EXPECT_EQ(reopened.GetInt("Tutorial", 0), 1);
 }
 
+// The listener hears exactly the writes that reached the file: none while a writer blocks the file,
+// one when the held-back changes go in together with the next write.
+TEST_F(SqliteStoreTest, CommitListenerHearsOnlyWritesThatReachedTheFile) {
+  SqliteStore store(path_, std::chrono::milliseconds(50));
+  int commits = 0;
+  store.SetCommitListener([&] { ++commits; });
+  ASSERT_TRUE(store.SetInt("Level", 4));
+  ASSERT_TRUE(store.DeleteKey("Level"));
+  EXPECT_EQ(commits, 2);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(store.SetInt("Level", 5));
+  EXPECT_EQ(commits, 2);
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(store.SetString("Gold", "1"));
+  EXPECT_EQ(commits, 3);
+
+  SqliteStore second(path_);  // another copy holds the save: nothing it is asked to write is committed
+  ASSERT_EQ(second.GetAccess(), SqliteStore::Access::LockedByAnotherCopy);
+  second.SetCommitListener([&] { ++commits; });
+  EXPECT_FALSE(second.SetInt("Level", 9));
+  EXPECT_EQ(commits, 3);
+}
+
 TEST_F(SqliteStoreTest, OutOfRangeIntegerReadsAsTheDefault) {
   { SqliteStore store(path_); }
   sqlite3* db = nullptr;

@@ -267,6 +267,7 @@ bool SqliteStore::Save(std::string_view key, Change change) {
   if (rc == SQLITE_OK) {
     if (recovering) LOG_INFO("save store {} saves again; every held-back change is saved", path_.string());
     reportedFailures_.clear();
+    if (onCommit_) onCommit_();
     return true;
   }
   if (reportedFailures_.insert(rc & 0xff).second) {

@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,6 +79,9 @@ class SqliteStore final : public KeyValueStore {
   bool IsPersistent() const { return access_ == Access::Saving && pending_.empty(); }
   // Where an unusable file found at Path() was moved on opening; empty when none was.
   const std::filesystem::path& MovedAsidePath() const { return movedAside_; }
+  // Called after every write whose transaction committed to the file (held-back changes included), never
+  // for one kept in memory only. The browser build copies the file to lasting storage from here.
+  void SetCommitListener(std::function<void()> listener) { onCommit_ = std::move(listener); }
 
  private:
   // A value that only the file holds exactly: the row under `source` as it was loaded.
@@ -102,6 +106,7 @@ class SqliteStore final : public KeyValueStore {
   std::set<int> reportedFailures_;  // SQLite result codes already logged during the current outage
   Access access_ = Access::MemoryOnly;
   std::filesystem::path movedAside_;
+  std::function<void()> onCommit_;
 };
 
 }  // namespace engine
