@@ -177,6 +177,11 @@ TEST_F(SqliteAccessTest, DeniedAccessLeavesTheSaveAloneAndPlaysOnWithWhatCanBeRe
 }
 
 TEST_F(SqliteAccessTest, RunningOutOfFileDescriptorsLeavesTheSaveAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer runtime probes memory through a pipe of its own; with no descriptor left it reports
+  // every checked object as invalid. The normal build runs this case.
+  GTEST_SKIP() << "needs file descriptors that the sanitizer runtime would take";
+#endif
   MakeSave(path_);
   const std::string before = ReadFile(path_);
   const std::string report = InChild(
