@@ -239,6 +239,7 @@ async function main() {
   if (figures.firstFrameMs !== undefined)
     console.log(`phone test: first frame ${Math.round(figures.firstFrameMs)} ms after the page started loading` +
       (figures.reloadFirstFrameMs !== undefined ? ` (${Math.round(figures.reloadFirstFrameMs)} ms on reload)` : ''));
+  if (figures.winMs !== undefined) console.log(`phone test: level 1 won ${Math.round(figures.winMs / 1000)} s after the tutorial's OK`);
   const failed = results.filter((r) => !r.ok).length;
   console.log(`${results.length - failed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
