@@ -44,6 +44,61 @@ const kSaveInIndexedDb = `new Promise((resolve) => {
   };
 })`;
 
+// Tutorial level 1 is won by turning the tower until its gap comes under the bouncing ball. The page
+// may draw only a frame or two a second on a busy machine, and each touch the browser is sent waits for
+// a frame: so the tower is turned by a fixed step per touch move (a steady one-finger swipe across the
+// tower, lifted and started again), not at a speed in time.
+const kPlayTimeoutMs = 150000;
+const kSwipe = { fromX: 40, toX: 320, y: 330, step: 16 };  // CSS pixels; 16 px turns the tower 4 degrees
+
+// The game's reports (one JSON line each; kept in the page's memory, so fresh on each load).
+async function readReports(phone) {
+  return phone.evaluate(`(() => { try { return FS.readFile('/tmp/reports.jsonl', { encoding: 'utf8' }); }
+    catch (e) { return ''; } })()`);
+}
+function reportsOf(text) {
+  return text.split('\n').filter((l) => l.trim()).map((l) => { try { return JSON.parse(l); } catch (_) { return {}; } });
+}
+async function levelCompleted(phone) {
+  return reportsOf(await readReports(phone)).find((r) => r.event === 'level_completed');
+}
+
+// Swipes until the level is won; returns { ms, report } or null after `timeoutMs`.
+async function playToWin(phone, timeoutMs) {
+  const start = Date.now();
+  while (Date.now() - start < timeoutMs) {
+    let x = kSwipe.fromX;
+    await phone.touch('touchStart', x, kSwipe.y);
+    while (x < kSwipe.toX) {
+      x += kSwipe.step;
+      await phone.touch('touchMove', x, kSwipe.y);
+    }
+    await phone.touch('touchEnd', x, kSwipe.y);
+    const report = await levelCompleted(phone);
+    if (report) return { ms: Date.now() - start, report };
+  }
+  return null;
+}
+
+// The newest time IndexedDB holds for a file of the save (the database or its write-ahead log), or 0.
+const kNewestSaveWrite = `new Promise((resolve) => {
+  const open = indexedDB.open('/persist');
+  open.onerror = () => resolve(0);
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(0); return; }
+    const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+    let newest = 0;
+    all.onsuccess = () => {
+      const cursor = all.result;
+      if (!cursor) { db.close(); resolve(newest); return; }
+      if (String(cursor.key).startsWith('${kSavePath}')) newest = Math.max(newest, Number(cursor.value.timestamp));
+      cursor.continue();
+    };
+    all.onerror = () => { db.close(); resolve(0); };
+  };
+})`;
+
 const results = [];
 const figures = {};
 async function check(name, body) {
@@ -133,9 +188,44 @@ async function main() {
       expect(notSaving.length === 0, `the store does not save: ${notSaving.map((m) => m.text).join(' | ')}`);
     });
 
-    // Still to come: touches that play tutorial level 1 to its win (the reports in /tmp/reports.jsonl say
-    // "level_completed"), the save in IndexedDB within a second of the win (kSaveInIndexedDb's time), and
-    // after phone.reload(url) level 2 shown (its "level_started" report and the HUD).
+    await check('touches turn the tower and play tutorial level 1 to its win', async () => {
+      // The reload above starts level 1 again, with its tutorial's first step up.
+      await waitFor('the play scene after the reload', 30000, async () => phone.logLines(/scene "GamePlay" loaded/).length >= 2);
+      await sleep(2500);
+      await phone.tap(180, 306);
+      const won = await playToWin(phone, kPlayTimeoutMs);
+      expect(won, `no "level_completed" report ${kPlayTimeoutMs / 1000} s after the tutorial's OK; reports:\n${await readReports(phone)}`);
+      figures.winMs = won.ms;
+      figures.winWallClock = Date.parse(won.report.time) - 1000;  // the save is written in the frame of the win
+      await phone.screenshot(path.join(out, 'phone-won.png'));
+    });
+
+    await check('the won level is in IndexedDB within a second and the reload shows level 2', async () => {
+      expect(figures.winMs !== undefined, 'level 1 was not won');
+      const before = Date.now();
+      const saved = await waitFor('the save of the win in IndexedDB', 1000, async () =>
+        (await phone.evaluate(kNewestSaveWrite)) >= figures.winWallClock).catch(() => null);
+      expect(saved, `IndexedDB holds no save written after the win ${Date.now() - before} ms later`);
+      const kOpened = /save store \/persist\/merge-tower\/save\.db: level (\d+)/;
+      const openedBefore = phone.logLines(kOpened).length;
+      const playScenesBefore = phone.logLines(/scene "GamePlay" loaded/).length;
+      await phone.reload(url);
+      const opened = await waitFor('the reloaded game to open its save', 30000, async () =>
+        phone.logLines(kOpened)[openedBefore]).catch(() => null);
+      expect(opened, 'the reloaded game did not open its save');
+      const level = Number(kOpened.exec(opened.text)[1]);
+      expect(level === 2, `the reloaded game opened its save at level ${level}: ${opened.text}`);
+      // The HUD says "Level 2" where it said "Level 1": the wider digit shows more of the label's white.
+      await waitFor('the play scene after the reload', 30000, async () =>
+        phone.logLines(/scene "GamePlay" loaded/).length > playScenesBefore);
+      await sleep(2500);
+      const label = { top: 0.09, bottom: 0.15 };
+      const reloaded = await phone.screenshot(path.join(out, 'phone-level-2.png'));
+      const whiteBefore = pixels.fractionMatching(shot, pixels.isTextWhite, label);
+      const whiteAfter = pixels.fractionMatching(reloaded, pixels.isTextWhite, label);
+      expect(whiteAfter > 1.1 * whiteBefore,
+        `the level label's white went from ${(100 * whiteBefore).toFixed(2)} % to ${(100 * whiteAfter).toFixed(2)} %: not a new number`);
+    });
 
     await check('the console shows no error', async () => {
       const errors = phone.errors();
@@ -149,6 +239,7 @@ async function main() {
   if (figures.firstFrameMs !== undefined)
     console.log(`phone test: first frame ${Math.round(figures.firstFrameMs)} ms after the page started loading` +
       (figures.reloadFirstFrameMs !== undefined ? ` (${Math.round(figures.reloadFirstFrameMs)} ms on reload)` : ''));
+  if (figures.winMs !== undefined) console.log(`phone test: level 1 won ${Math.round(figures.winMs / 1000)} s after the tutorial's OK`);
   const failed = results.filter((r) => !r.ok).length;
   console.log(`${results.length - failed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
