@@ -2,6 +2,7 @@
 // and renderer with its own colour) and collided (convex mesh), 30 bouncing balls, the tower turned by a
 // drag every frame, tweens running, and the render server building its frame with the headless backend.
 // This is what the simulator pays per frame on top of the game's own logic.
+#include "BounceOnTrigger.h"
 #include "platform/core/Runtime.h"
 #include "platform/gesture/ManualRotation.h"
 #include "platform/physics/MeshCollider.h"
@@ -26,15 +27,7 @@ constexpr int kRows = 100;
 constexpr int kBalls = 30;
 constexpr float kRowSpacing = 0.7f;
 
-struct Bounce : Component {
-  ENGINE_COMPONENT(Bounce)
- public:
-  void OnTriggerEnter(Collider&) override {
-    auto* body = GetComponent<PhysicsBody>();
-    body->SetVelocity(glm::vec3(0));
-    body->AddForce({0, 4.75f, 0}, ForceMode::Impulse);
-  }
-};
+using bench::Bounce;
 
 struct Play {
   std::unique_ptr<Runtime> rt = std::make_unique<Runtime>();

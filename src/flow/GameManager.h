@@ -1,5 +1,6 @@
 #pragma once
-// The play scene's entry component: frame rate and state reset on creation, and the retry button.
+// The play scene's entry component: frame rate, repair of an interrupted save and state reset on creation;
+// the level-start report of a level-1 first frame; the drop button and the retry button.
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -14,6 +15,14 @@ class GameManager : public engine::Component {
   engine::Ref<engine::AudioSource> AS;  // plays the drop-button sound
 
   void OnCreate() override;
-  // Bound to the retry button.
+  // First frame: the tutorial level has no drop button, so its start is reported here.
+  void OnStart() override;
+  // Bound to the drop button: starts play (every handler of StartGameEvent runs inside this call), then
+  // reports the level start and plays the drop sound, in that order.
+  void GameStartBtn();
+  // Bound to the retry button and the level-complete dialog's next button.
   void Retry();
+
+ private:
+  int SavedLevelNumber() const;
 };

@@ -49,6 +49,10 @@ void LevelControllerAsset::LevelProgression(std::int32_t levelNumber) {
     gameData->DeleteBallData();
   }
 
+  gameData->SetLevelData(NextRecord(levelNumber));
+}
+
+Level LevelControllerAsset::NextRecord(std::int32_t levelNumber) const {
   Level next = CurrentLevel;
   next.HelixLength = SaturatingAdd(next.HelixLength, 1);
   if (levelNumber % 3 == 0) next.GapSize = next.GapSize > 2 ? next.GapSize - 1 : 1;
@@ -57,5 +61,5 @@ void LevelControllerAsset::LevelProgression(std::int32_t levelNumber) {
   }
   next.SlabHealthCount = SaturatingAdd(next.SlabHealthCount, next.SlabHealthIncrementFactor);
   next.SlabHealthIncrementFactor = SaturatingAdd(next.SlabHealthIncrementFactor, kHealthFactorStep);
-  gameData->SetLevelData(next);
+  return next;
 }

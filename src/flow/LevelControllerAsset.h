@@ -30,6 +30,8 @@ class LevelControllerAsset {
   // CurrentLevel, which itself stays as it is until the next SetLevelCredentials. Reaching level 2
   // completes the tutorial and clears the saved merge table.
   void LevelProgression(std::int32_t levelNumber);
+  // The record LevelProgression(levelNumber) saves, without saving anything.
+  Level NextRecord(std::int32_t levelNumber) const;
 
  private:
   // gameSetting->gameData, or null when either is missing.

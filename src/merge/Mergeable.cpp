@@ -1,14 +1,190 @@
 #include "merge/Mergeable.h"
 
+#include "balls/BallData_Asset.h"
+#include "flow/GameSetting.h"
 #include "flow/StaticEvents.h"
 #include "flow/Tags.h"
+#include "merge/MergeManager.h"
+#include "merge/SlotInfo.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tweens.h"
+#include "report/CustomAnalytics.h"
+#include "save/GameData.h"
+#include "view/SoundDataAsset.h"
+
+namespace {
+
+// A ball whose return ended this far from its slot's spot went back to where it was made while that spot
+// belongs to another ball now; it goes to its own slot instead of resting on top of the other one.
+constexpr float kOffSlotDistance = 0.01f;
+
+bool IsUnder(const engine::Transform& t, const engine::Transform& ancestor) {
+  for (const engine::Transform* p = &t; p; p = p->Parent())
+    if (p == &ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+Position_Struct* Mergeable::position_Struct() const {
+  MergeManager* manager = mergeManager.Get();
+  return manager ? &manager->positionsData : nullptr;
+}
+
+void Mergeable::SetState(BallState state) {
+  state_ = state;
+  const bool pickable = state == BallState::Resting || state == BallState::Returning;
+  Owner().SetTag(pickable ? Tags::Pick : Tags::Un);
+}
+
+void Mergeable::WriteLayout(int index, int level) {
+  if (MergeManager* manager = mergeManager.Get()) manager->SetLayoutEntry(index, level);
+}
+
+void Mergeable::MePicked() {
+  if (state_ == BallState::SentOff || state_ == BallState::Dead) return;
+  StopRoutine(BackToOrginalPositionIdleCor);
+  engine::tween::PauseTweensOf(GetTransform());
+  SetState(BallState::Held);
+}
+
+void Mergeable::BackToOrginalPosition() {
+  if (state_ == BallState::SentOff || state_ == BallState::Dead) return;
+  SetState(BallState::Returning);
+  engine::tween::PauseTweensOf(GetTransform());
+  engine::tween::Move(GetTransform(), originalPosition, kReturnSeconds).SetEase(engine::Ease::Linear);
+  StopRoutine(BackToOrginalPositionIdleCor);
+  BackToOrginalPositionIdleCor = StartRoutine(ReturnToRest());
+}
+
+engine::Routine Mergeable::ReturnToRest() {
+  co_await engine::WaitSeconds{kReturnSeconds};
+  BackToOrginalPositionIdleCor = {};
+  Idle();
+  if (SlotInfo* slot = slotInfo.Get()) {
+    engine::SceneObject& spot = slot->Owner();
+    if (glm::distance(GetTransform().Position(), spot.GetTransform().Position()) > kOffSlotDistance) SnapTo(spot);
+  }
+}
+
+void Mergeable::Idle() {
+  if (state_ == BallState::SentOff || state_ == BallState::Dead) return;
+  StopRoutine(BackToOrginalPositionIdleCor);
+  SetState(BallState::Resting);
+  engine::tween::PauseTweensOf(GetTransform());
+}
+
+void Mergeable::SnapTo(engine::SceneObject& slot) {
+  engine::SceneObject& ball = Owner();
+  ball.SetParent(&slot, true);
+  ball.GetTransform().SetLocalPosition({0, 0, 0});
+  ball.SetParent(nullptr, true);
+}
+
+void Mergeable::MoveToSlot(SlotInfo& slot) {
+  if (state_ == BallState::SentOff || state_ == BallState::Dead) return;
+  if (SlotInfo* old = slotInfo.Get(); old && old->mergeableItem.Get() == this) old->Release();
+  WriteLayout(Index, 0);
+  Index = slot.index;
+  WriteLayout(Index, Level);
+  slot.mergeableItem = this;
+  Idle();
+  slotInfo = &slot;
+  SnapTo(slot.Owner());
+  if (MergeManager* manager = mergeManager.Get()) manager->SaveLayout();
+}
+
+void Mergeable::OnTriggerStay(engine::Collider& other) {
+  if (state_ != BallState::Resting) return;
+  engine::SceneObject& object = other.Owner();
+  if (!object.CompareTag(Tags::Pick)) return;
+  Mergeable* released = object.GetComponent<Mergeable>();
+  if (!released || released == this || released->state_ == BallState::Dead || released->Level != Level) return;
+  // The top level has no model beyond it: two such balls stay apart, as balls of different levels do.
+  if (!ballData || Level >= ballData->HighestLevel()) return;
+  released->MakeMeDead();
+  MergeIt();
+}
+
+void Mergeable::MergeIt() {
+  Level += 1;
+  WriteLayout(Index, Level);
+  if (const BallDataStruct* entry = ballData->EntryForLevel(Level)) {
+    if (const engine::MeshRenderer* model = entry->BallMeshes.Get()) {
+      auto* filter = Owner().GetComponent<engine::MeshFilter>();
+      const auto* modelFilter = model->Owner().GetComponent<engine::MeshFilter>();
+      if (filter && modelFilter) filter->SetSharedMesh(modelFilter->SharedMesh());
+      if (auto* renderer = Owner().GetComponent<engine::MeshRenderer>())
+        renderer->SetSharedMaterials(model->SharedMaterials());
+    }
+  }
+  StaticEvents::MergeEvent.Raise(&Owner());
+  if (gameSetting && gameSetting->SoundData) gameSetting->SoundData->PlayMergeSound(audioSource.Get());
+  if (!MergeParticles.empty()) {
+    if (engine::ParticleSystem* effect = MergeParticles.front().Get()) {
+      effect->Owner().SetParent(&Owner(), false);
+      effect->GetTransform().SetLocalPosition({0, 0, 0});
+    }
+    EnableDisableMergeParticle(true);
+  }
+  const int levelNumber = gameSetting && gameSetting->gameData ? gameSetting->gameData->GetLevelNumber() : 1;
+  CustomAnalytics::CustomLog(MergeEventName(levelNumber));
+  if (MergeManager* manager = mergeManager.Get()) manager->SaveLayout();
+}
+
+void Mergeable::EnableDisableMergeParticle(bool value) {
+  for (const auto& ref : MergeParticles) {
+    engine::ParticleSystem* effect = ref.Get();
+    if (!effect) continue;
+    effect->emission.enabled = true;
+    if (value) effect->Play();
+  }
+}
+
+void Mergeable::MakeMeDead() {
+  if (state_ == BallState::Dead) return;
+  WriteLayout(Index, 0);
+  if (SlotInfo* slot = slotInfo.Get(); slot && slot->mergeableItem.Get() == this) slot->Release();
+  // The shared merge effect may ride on this ball since its last merge: it stays in the scene for the next one.
+  for (const auto& ref : MergeParticles)
+    if (engine::ParticleSystem* effect = ref.Get(); effect && IsUnder(effect->GetTransform(), GetTransform()))
+      effect->Owner().SetParent(nullptr, true);
+  SetState(BallState::Dead);
+  StopRoutine(BackToOrginalPositionIdleCor);
+  StopRoutine(SpawnMyBallCor);
+  engine::tween::PauseTweensOf(GetTransform());
+  if (engine::BoxCollider* box = collider.Get()) box->SetEnabled(false);  // no more overlaps from this step on
+  engine::Runtime::Current().Destroy(&Owner());
+  if (MergeManager* manager = mergeManager.Get()) manager->SaveLayout();
+}
+
+void Mergeable::MakeMeFall() {
+  if (engine::PhysicsBody* body = rigidbody.Get()) {
+    body->SetDetectionMode(engine::CollisionDetection::ContinuousDynamic);
+    body->SetUseGravity(true);
+    body->SetKinematic(false);
+  }
+  if (engine::BoxCollider* box = collider.Get()) box->SetTrigger(false);
+}
 
 void Mergeable::SpawnMyBall(engine::SceneObject* obj, glm::vec3 pos, int level, float time) {
-  if (!obj) return;
-  picked = true;
-  obj->SetTag(Tags::Un);
+  if (!obj || state_ == BallState::Dead) return;
+  if (obj == &Owner()) {
+    SetState(BallState::SentOff);
+    StopRoutine(BackToOrginalPositionIdleCor);
+  } else {
+    obj->SetTag(Tags::Un);
+  }
+  engine::tween::PauseTweensOf(obj->GetTransform());
   StopRoutine(SpawnMyBallCor);
   SpawnMyBallCor = StartRoutine(SendOff(obj, pos, level, time));
   engine::tween::Move(obj->GetTransform(), pos, time).SetEase(engine::Ease::Linear);
@@ -22,4 +198,10 @@ engine::Routine Mergeable::SendOff(engine::SceneObject* obj, glm::vec3 pos, int 
   engine::tween::PauseTweensOf(ball->GetTransform());
   StaticEvents::BallEvents.CreateBallEvent.Raise(pos, level);
   ball->SetActive(false);
+}
+
+void Mergeable::OnDisable() {
+  engine::tween::PauseTweensOf(GetTransform());
+  StopRoutine(BackToOrginalPositionIdleCor);
+  StopRoutine(SpawnMyBallCor);
 }

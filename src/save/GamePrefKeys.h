@@ -18,6 +18,8 @@ struct GamePrefKeys {
   static constexpr std::string_view LevelData = "LevelData";
   static constexpr std::string_view Price = "Price";
   static constexpr std::string_view Setting = "Setting";
+  // Present only while a won level's writes are under way: the level number and record being stored.
+  static constexpr std::string_view LevelAdvance = "LevelAdvance";
 
   // The key of data version `version`: "GameVersion1" for 1.
   static std::string GameVersionKey(std::int32_t version) {

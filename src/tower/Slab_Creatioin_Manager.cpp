@@ -364,7 +364,9 @@ void Slab_Creatioin_Manager::SetInitialCamera() {
     LOG_ERROR("helix builder finds no camera; the camera stays where it is");
     return;
   }
-  auto* follow = cam->Owner().AddComponent<CameraController>();
+  // One follow per camera: a second start of play (or the tutorial's start after a drop) reuses it.
+  auto* follow = cam->Owner().GetComponent<CameraController>();
+  if (!follow) follow = cam->Owner().AddComponent<CameraController>();
   follow->SetTarget(helixList.empty() ? nullptr : helixList.front().Get());
 
   engine::Transform& t = cam->GetTransform();

@@ -143,6 +143,9 @@ TEST_F(BallHits, SecondBounceWithinASecondReusesTheFirstMarkAndBurst) {
   Neutral_Slab_Health* slab = AddSlab<Neutral_Slab_Health>(10);
   SceneObject* ball = Drop(2);
   Watch(ball);
+  // The weakest bounce (4.5) is in the air for about 0.92 s; the random draw could make it last a second.
+  auto* body = ball->GetComponent<PhysicsBody>();
+  ball->GetComponent<BallController>()->HitSlabEvent.Subscribe([body](SceneObject*, MeshRenderer*) { body->SetVelocity({0, 4.5f, 0}); });
   ASSERT_TRUE(RunUntil([&] { return bounces.size() >= 2; }, 6));
   ASSERT_LT(bounces[1].time - bounces[0].time, 1.0) << "the second bounce comes within a second";
   std::vector<SceneObject*> marks = Named("Splash");

@@ -90,6 +90,60 @@ TEST(InputSdlPointer, EventsPushedToSdlReachTheRuntimeNextFrame) {
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+SDL_Event MouseMotion(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+
+std::vector<PointerEventType> PressesAndReleases(const std::vector<PointerEvent>& events) {
+  std::vector<PointerEventType> out;
+  for (const PointerEvent& e : events)
+    if (e.type != PointerEventType::Move) out.push_back(e.type);
+  return out;
+}
+
+// A long stall: thousands of motions pile up between two frames around two taps. Motions merge; every
+// press and release arrives in order, and the pointer ends released where the last release was.
+TEST(InputSdlPointer, ALongStallKeepsEveryPressAndRelease) {
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) GTEST_SKIP() << "SDL events unavailable: " << SDL_GetError();
+  {
+    Runtime rt;
+    PointerInput* pointer = InstallSdlInput(rt);
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    push(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    for (int i = 0; i < 5000; ++i) push(MouseMotion(10 + i % 300, 20));
+    push(MouseButton(SDL_MOUSEBUTTONUP, 50, 60));
+    push(MouseButton(SDL_MOUSEBUTTONDOWN, 70, 80));
+    for (int i = 0; i < 3000; ++i) push(MouseMotion(100, 100 + i % 200));
+    push(MouseButton(SDL_MOUSEBUTTONUP, 90, 95));
+    rt.StepFrame(1.0f / 60);
+    using T = PointerEventType;
+    EXPECT_EQ(PressesAndReleases(pointer->FrameEvents()), (std::vector<T>{T::Down, T::Up, T::Down, T::Up}));
+    EXPECT_FALSE(rt.Input().Pointer().held);
+    EXPECT_TRUE(rt.Input().Pointer().releasedThisFrame);
+    EXPECT_EQ(rt.Input().Pointer().position, glm::vec2(90.5f, 1280 - 95.5f));
+  }
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+TEST(InputPointer, ALongStallOfPushedEventsKeepsEveryPressAndRelease) {
+  Runtime rt;
+  auto& pointer = rt.AddServer<PointerInput>(std::make_unique<PointerInput>(rt));
+  pointer.Down({1, 1});
+  for (int i = 0; i < 10000; ++i) pointer.Move({float(i % 500), 2});
+  pointer.Up({3, 4});
+  rt.StepFrame(1.0f / 60);
+  using T = PointerEventType;
+  EXPECT_EQ(PressesAndReleases(pointer.FrameEvents()), (std::vector<T>{T::Down, T::Up}));
+  EXPECT_LE(pointer.FrameEvents().size(), PointerInput::kQueueCapacity);
+  EXPECT_FALSE(rt.Input().Pointer().held);
+  EXPECT_EQ(rt.Input().Pointer().position, glm::vec2(3, 4));
+}
+
 TEST(InputPointer, QueuedEventsApplyInOrderAtTheNextFrameAndStayConsistent) {
   Runtime rt;
   auto& pointer = rt.AddServer<PointerInput>(std::make_unique<PointerInput>(rt));

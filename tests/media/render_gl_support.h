@@ -11,6 +11,15 @@
 
 namespace rendertest {
 
+// Windows come and go test after test; each last one closing would unload SDL's GL library, the display
+// connection and with them the GL driver. Held once for the whole run instead, the driver stays loaded
+// until the process ends, so the leak checker can still name it in the stacks of what it keeps (and the
+// suppressions for system libraries apply) rather than seeing allocations from an unknown module.
+inline void HoldGlDriverForTheRun() {
+  static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)held;
+}
+
 inline engine::SdlVideo OpenTestVideo(engine::Runtime& rt, engine::GlProfile profile = engine::GlProfile::Core33,
                                       int width = 720, int height = 1280, int multisamples = 4,
                                       engine::EdgeSmoothing smoothing = engine::EdgeSmoothing::Auto) {
@@ -32,6 +41,7 @@ inline engine::SdlVideo OpenTestVideo(engine::Runtime& rt, engine::GlProfile pro
     video = engine::InstallSdlVideo(rt, options);
     if (!video) video.error = first + "; offscreen: " + video.error;
   }
+  if (video) HoldGlDriverForTheRun();
   return video;
 }
 

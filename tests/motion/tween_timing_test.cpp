@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 #include "tween_fixture.h"
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -185,4 +186,56 @@ TEST(TweenInstall, IsIdempotent) {
   TweenServer& a = InstallTweens(rt);
   TweenServer& b = InstallTweens(rt);
   EXPECT_EQ(&a, &b);
+}
+
+namespace {
+
+// Notes the frame on which each of its timed things ends.
+struct Timekeeper : Component {
+  ENGINE_COMPONENT(Timekeeper)
+ public:
+  int64_t waitEnded = -1, callRan = -1;
+  Routine Wait(float seconds) {
+    co_await WaitSeconds{seconds};
+    waitEnded = Runtime::Current().Time().frameCount;
+  }
+};
+
+}  // namespace
+
+// Six hours of play at 60 frames a second (1/60 is not exact in binary, so every frame rounds): the
+// game and physics clocks, a wait, a scheduled call and a tween of six hours all end on the frame the
+// time is up, and a half-second wait at the end still lasts 30 frames.
+TEST(LongRun, SixHoursAtSixtyFramesASecondKeepTimeToTheFrame) {
+  Runtime rt;
+  InstallTweens(rt);
+  SceneObject* o = rt.CreateObject("o");
+  auto* k = o->AddComponent<Timekeeper>();
+  constexpr float kDt = 1.0f / 60;
+  constexpr float kSixHours = 6 * 3600;
+  k->StartRoutine(k->Wait(kSixHours));
+  k->Invoke([&] { k->callRan = rt.Time().frameCount; }, kSixHours);
+  int64_t tweenEnded = -1;
+  tween::MoveLocal(o->GetTransform(), {1, 0, 0}, kSixHours).OnComplete([&] { tweenEnded = rt.Time().frameCount; });
+
+  // The frame on which the time first reaches six hours (frames count from 0).
+  const int64_t lastFrame = int64_t(std::ceil(double(kSixHours) / double(kDt))) - 1;
+  const int64_t frames = lastFrame + 1;
+  rt.RunFrames(int(frames - 1), kDt);
+  EXPECT_EQ(k->waitEnded, -1) << "not a frame early";
+  EXPECT_EQ(k->callRan, -1);
+  EXPECT_EQ(tweenEnded, -1);
+  EXPECT_LT(o->GetTransform().LocalPosition().x, 1.0f);
+  rt.StepFrame(kDt);
+  EXPECT_EQ(k->waitEnded, lastFrame);
+  EXPECT_EQ(k->callRan, lastFrame);
+  EXPECT_EQ(tweenEnded, lastFrame);
+
+  EXPECT_NEAR(rt.Time().time, double(frames) * double(kDt), 1e-4);
+  EXPECT_NEAR(rt.Time().fixedTime, rt.Time().time, double(rt.Time().fixedDeltaTime));
+
+  k->StartRoutine(k->Wait(0.5f));
+  const int64_t started = rt.Time().frameCount;
+  rt.RunFrames(40, kDt);
+  EXPECT_EQ(k->waitEnded - started, 29) << "the 30th frame after the start (0.5 s) ends it";
 }

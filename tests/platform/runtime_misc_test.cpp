@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -63,7 +66,7 @@ TEST(ScheduledCalls, RunAfterTheirDelayAndEndWithTheirComponent) {
   EXPECT_EQ(calls, 0);
   rt.RunFrames(1, 0.1f);
   EXPECT_EQ(calls, 1);
-  f->Invoke([&] { ++calls; }, 0.1f);
+  f->Invoke([&] { ++calls; }, 0.15f);  // due after the frame that destroys its component
   rt.Destroy(o);
   rt.RunFrames(5, 0.1f);
   EXPECT_EQ(calls, 1);
@@ -112,6 +115,32 @@ TEST(Events, HandlersComingAndGoingDuringARaise) {
   e.Subscribe([&] { calls.push_back("third"); });
   e.Raise();
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
+}
+
+// A handler raising its own event again: removals made by the inner raise hold for the outer one, and
+// the list is swept only once both have finished.
+TEST(Events, NestedRaisesSeeRemovalsAndSweepAfterwards) {
+  Event<void(int)> e;
+  std::vector<std::string> calls;
+  SubscriptionId last;
+  e.Subscribe([&](int depth) {
+    calls.push_back("first@" + std::to_string(depth));
+    if (depth == 0) {
+      e.Raise(1);
+      EXPECT_EQ(e.Count(), 2u) << "the removal counts at once";
+    }
+  });
+  e.Subscribe([&](int depth) {
+    calls.push_back("second@" + std::to_string(depth));
+    if (depth == 1) e.Unsubscribe(last);
+  });
+  last = e.Subscribe([&](int depth) { calls.push_back("last@" + std::to_string(depth)); });
+  e.Raise(0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first@0", "first@1", "second@1", "second@0"}));
+  calls.clear();
+  e.Raise(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first@2", "second@2"}));
+  EXPECT_EQ(e.Count(), 2u);
 }
 
 TEST(SharedRandom, DeterministicWithInclusiveAndExclusiveRanges) {

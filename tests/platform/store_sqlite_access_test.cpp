@@ -207,6 +207,9 @@ TEST_F(SqliteAccessTest, OpeningWaitsForABusyFile) {
             SQLITE_OK);
   std::thread finisher([other] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The store may be reading at this moment; without a wait of its own the commit would fail and the
+    // write roll back on close.
+    sqlite3_busy_timeout(other, 5000);
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
   });

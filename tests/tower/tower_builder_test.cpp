@@ -520,7 +520,7 @@ TEST(TowerBuilder, GameStartBringsTheCameraInAndStartsTheFollow) {
   EXPECT_NEAR(cam->GetTransform().EulerAngles().x, 40.0f, 0.01f);
   testsupport::ExpectNear(cam->GetTransform().Position(), {0, 2.39f, -4.3f}, 0.01f);
   StaticEvents::StartGameEvent.Raise();
-  EXPECT_EQ(cam->Owner().GetComponents<CameraController>().size(), 2u) << "every start adds a follow";
+  EXPECT_EQ(cam->Owner().GetComponents<CameraController>().size(), 1u) << "a second start reuses the follow";
 }
 
 TEST(TowerBuilder, DisabledBuilderLeavesNothingOnTheBus) {

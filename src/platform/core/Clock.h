@@ -32,13 +32,15 @@ class VirtualClock final : public Clock {
   int64_t ticks_;
 };
 
+// Deltas are floats; the running clocks are doubles, so a run of hours keeps sub-microsecond steps
+// (a float clock loses whole frames after an hour and drifts by a percent after six).
 struct FrameTime {
   float deltaTime = 0;           // of this frame (the fixed step while inside a fixed step)
   float unscaledDeltaTime = 0;
   float smoothDeltaTime = 0;     // exponentially smoothed frame time
-  float time = 0;                // seconds since start, advanced per frame
+  double time = 0;               // seconds since start, advanced per frame
   float fixedDeltaTime = 0.02f;  // physics step
-  float fixedTime = 0;
+  double fixedTime = 0;
   float maximumDeltaTime = 1.0f / 3.0f;  // a longer frame is counted as this long
   int64_t frameCount = 0;
   int targetFrameRate = -1;      // -1: platform default

@@ -47,17 +47,12 @@ class Event<R(Args...)> {
   // Free handlers are identified by the returned id.
   SubscriptionId Subscribe(std::function<R(Args...)> handler) {
     SubscriptionId id{++nextToken_};
-    entries_.push_back(std::make_shared<Entry>(Entry{nullptr, nullptr, id.value, std::move(handler)}));
+    entries_.push_back(std::make_unique<Entry>(Entry{nullptr, nullptr, id.value, std::move(handler)}));
     return id;
   }
   void Unsubscribe(SubscriptionId id) {
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-      if ((*it)->token == id.value && id.value != 0) {
-        (*it)->removed = true;
-        entries_.erase(std::next(it).base());
-        return;
-      }
-    }
+    if (id.value == 0) return;
+    RemoveLast([&](const Entry& e) { return e.token == id.value; });
   }
 
   // Calls every handler; a query returns the last handler's result, or nothing without handlers.
@@ -66,22 +61,25 @@ class Event<R(Args...)> {
       if constexpr (std::is_void_v<R>) return;
       else return std::nullopt;
     }
-    auto snapshot = entries_;
+    RaiseScope scope(*this);
+    // Entries live on the heap, so handlers subscribed meanwhile (which may grow the list) move nothing.
+    const std::size_t n = entries_.size();
     if constexpr (std::is_void_v<R>) {
-      for (auto& e : snapshot)
-        if (!e->removed) e->handler(args...);
+      for (std::size_t i = 0; i < n; ++i)
+        if (Entry& e = *entries_[i]; !e.removed) e.handler(args...);
     } else {
       std::optional<R> last;
-      for (auto& e : snapshot)
-        if (!e->removed) last = e->handler(args...);
+      for (std::size_t i = 0; i < n; ++i)
+        if (Entry& e = *entries_[i]; !e.removed) last = e.handler(args...);
       return last;
     }
   }
 
-  std::size_t Count() const { return entries_.size(); }
+  std::size_t Count() const { return entries_.size() - removedCount_; }
   void Clear() {
-    for (auto& e : entries_) e->removed = true;
-    entries_.clear();
+    for (auto& e : entries_)
+      if (!e->removed) Mark(*e);
+    Sweep();
   }
 
  private:
@@ -96,20 +94,43 @@ class Event<R(Args...)> {
   template <auto Method>
   static inline const char kMethodKey = 0;
 
+  struct RaiseScope {
+    explicit RaiseScope(Event& e) : event(e) { ++event.raising_; }
+    ~RaiseScope() {
+      if (--event.raising_ == 0) event.Sweep();
+    }
+    Event& event;
+  };
+
   void Add(const void* instance, const void* method, std::function<R(Args...)> handler) {
-    entries_.push_back(std::make_shared<Entry>(Entry{instance, method, 0, std::move(handler)}));
+    entries_.push_back(std::make_unique<Entry>(Entry{instance, method, 0, std::move(handler)}));
   }
   void Remove(const void* instance, const void* method) {
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-      if ((*it)->instance == instance && (*it)->method == method) {
-        (*it)->removed = true;
-        entries_.erase(std::next(it).base());
+    RemoveLast([&](const Entry& e) { return e.instance == instance && e.method == method; });
+  }
+  template <class Match>
+  void RemoveLast(Match match) {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+      if (!(*it)->removed && match(**it)) {
+        Mark(**it);
+        Sweep();
         return;
       }
-    }
+  }
+  void Mark(Entry& e) {
+    e.removed = true;
+    ++removedCount_;
+  }
+  // Drops marked entries, unless a raise is walking the list.
+  void Sweep() {
+    if (raising_ > 0 || removedCount_ == 0) return;
+    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->removed; });
+    removedCount_ = 0;
   }
 
-  std::vector<std::shared_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::size_t removedCount_ = 0;  // marked entries still in the list
+  int raising_ = 0;               // nested raises in progress
   uint64_t nextToken_ = 0;
 };
 

@@ -424,7 +424,7 @@ void Runtime::ResumeRoutines() {
     if (time_.frameCount < p.resumeFrame) continue;
     using W = Routine::promise_type::Wait;
     bool ready = true;
-    if (p.wait == W::Seconds) ready = double(time_.time) >= p.resumeAt;
+    if (p.wait == W::Seconds) ready = time_.time >= p.resumeAt;
     else if (p.wait == W::Until) ready = !p.until || p.until();
     if (ready && e.handle) ResumeOne(e);
   }
@@ -436,9 +436,10 @@ void Runtime::ResumeRoutines() {
 }
 
 void Runtime::Invoke(Component& owner, std::function<void()> call, float delay) {
+  if (std::isnan(delay)) LOG_WARN("scheduled call with a delay of NaN seconds runs at once");
   auto entry = std::make_unique<InvokeEntry>();
   entry->owner = &owner;
-  entry->due = double(time_.time) + double(delay);
+  entry->due = time_.time + (std::isnan(delay) ? 0.0 : double(delay));
   entry->call = std::move(call);
   invokes_.Add(&owner, std::move(entry));
 }
@@ -456,7 +457,7 @@ void Runtime::RunInvokes() {
       inv.call = nullptr;
       continue;
     }
-    if (double(time_.time) < inv.due) continue;
+    if (time_.time < inv.due) continue;
     auto call = std::move(inv.call);
     inv.call = nullptr;
     Component* owner = inv.owner.Get();
@@ -471,7 +472,7 @@ void Runtime::StepFrame(float dt) {
   if (!(dt >= 0.0f) || !std::isfinite(dt)) dt = 0.0f;
   time_.unscaledDeltaTime = dt;
   time_.deltaTime = std::min(dt, time_.maximumDeltaTime);
-  time_.time += time_.deltaTime;
+  time_.time += double(time_.deltaTime);
   time_.smoothDeltaTime = time_.frameCount == 0 ? dt : time_.smoothDeltaTime * 0.8f + dt * 0.2f;
   if (virtualClock_) virtualClock_->AdvanceSeconds(dt);
 
@@ -488,7 +489,7 @@ void Runtime::StepFrame(float dt) {
     const float frameDelta = time_.deltaTime;
     time_.deltaTime = time_.fixedDeltaTime;
     time_.inFixedStep = true;
-    time_.fixedTime += time_.fixedDeltaTime;
+    time_.fixedTime += double(time_.fixedDeltaTime);
     RunFrameList(ComponentCallbacks::kFixedUpdate);
     for (auto& [type, s] : servers_) s->FixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/BoundedPointerQueue.h"
 
 #include <cmath>
 
@@ -9,6 +10,12 @@ namespace engine {
 
 void PointerInput::AddSource(std::unique_ptr<PointerSource> source) {
   if (source) sources_.push_back(std::move(source));
+}
+
+void PointerInput::Push(const PointerEvent& event) {
+  PushBounded(
+      queued_, event, kQueueCapacity, [](const PointerEvent& e) { return e.type == PointerEventType::Move; },
+      [](const PointerEvent&, const PointerEvent&) { return true; });
 }
 
 void PointerInput::BeginFrame() {

@@ -24,7 +24,9 @@ class PointerInput final : public Server {
   explicit PointerInput(Runtime& runtime) : runtime_(runtime) {}
 
   void AddSource(std::unique_ptr<PointerSource> source);
-  void Push(const PointerEvent& event) { queued_.push_back(event); }
+  // Between two frames at most kQueueCapacity events wait; past that, moves merge (never a press or release).
+  static constexpr std::size_t kQueueCapacity = 4096;
+  void Push(const PointerEvent& event);
   // Shorthands for tests and bots.
   void Down(const glm::vec2& p) { Push({PointerEventType::Down, p}); }
   void Move(const glm::vec2& p) { Push({PointerEventType::Move, p}); }

@@ -29,8 +29,8 @@ void Collider::SetTrigger(bool trigger) {
 
 PhysicsBody* Collider::AttachedBody() const {
   for (const SceneObject* o = &Owner(); o; o = o->Parent())
-    for (PhysicsBody* body : o->GetComponents<PhysicsBody>())
-      if (body->IsActiveAndEnabled()) return body;
+    for (const auto& c : o->Components())  // not GetComponents: asked per contact, so it must not allocate
+      if (auto* body = dynamic_cast<PhysicsBody*>(c.get()); body && body->IsActiveAndEnabled()) return body;
   return nullptr;
 }
 

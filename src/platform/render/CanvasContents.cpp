@@ -9,8 +9,8 @@ namespace engine {
 namespace {
 
 void CollectRenderers(const SceneObject& object, std::vector<Renderer*>& out) {
-  for (Renderer* r : object.GetComponents<Renderer>())
-    if (r->IsActiveAndEnabled()) out.push_back(r);
+  for (const auto& component : object.Components())
+    if (auto* r = dynamic_cast<Renderer*>(component.get()); r && r->IsActiveAndEnabled()) out.push_back(r);
   for (Transform* childTransform : object.GetTransform().Children()) {
     const SceneObject& child = childTransform->Owner();
     if (!child.ActiveSelf() || child.IsPendingDestroy()) continue;
@@ -22,15 +22,24 @@ void CollectRenderers(const SceneObject& object, std::vector<Renderer*>& out) {
 }  // namespace
 
 std::vector<CanvasContents> GatherCanvasContents(const ScreenInfo& screen) {
+  std::vector<Canvas*> canvases;
   std::vector<CanvasContents> all;
-  for (Canvas* canvas : Canvas::ActiveCanvases()) {
-    CanvasContents& c = all.emplace_back();
-    c.canvas = canvas;
-    c.layout = LayoutCanvas(*canvas, screen);
-    c.camera = canvas->PlacingCamera();
-    CollectRenderers(canvas->Owner(), c.renderers);
-  }
+  GatherCanvasContents(screen, canvases, all);
   return all;
+}
+
+void GatherCanvasContents(const ScreenInfo& screen, std::vector<Canvas*>& canvases, std::vector<CanvasContents>& out) {
+  Canvas::ActiveCanvases(canvases);
+  out.resize(canvases.size());
+  for (std::size_t i = 0; i < canvases.size(); ++i) {
+    CanvasContents& c = out[i];
+    c.canvas = canvases[i];
+    c.layout.clear();
+    LayoutCanvas(*c.canvas, screen, c.layout);
+    c.camera = c.canvas->PlacingCamera();
+    c.renderers.clear();
+    CollectRenderers(c.canvas->Owner(), c.renderers);
+  }
 }
 
 }  // namespace engine

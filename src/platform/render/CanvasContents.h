@@ -24,5 +24,8 @@ struct CanvasContents {
 
 // Every active canvas of the current runtime, bottom first.
 std::vector<CanvasContents> GatherCanvasContents(const ScreenInfo& screen);
+// Same, into `out`, reusing its elements' buffers; `canvases` is scratch space. Both are kept by the
+// caller from frame to frame, so a frame like the last one allocates nothing.
+void GatherCanvasContents(const ScreenInfo& screen, std::vector<Canvas*>& canvases, std::vector<CanvasContents>& out);
 
 }  // namespace engine

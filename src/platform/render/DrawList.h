@@ -44,6 +44,7 @@ struct TransparentEntry {
   Kind kind = Kind::Mesh;
   uint32_t index = 0;  // into transparentMeshes or dynamic
   float viewDepth = 0;
+  uint32_t sequence = 0;  // submission order, which breaks depth ties
 };
 
 struct CameraPass {
@@ -60,6 +61,18 @@ struct CameraPass {
   std::vector<DynamicDraw> dynamic;
   std::vector<DynamicVertex> vertices;
   std::vector<TransparentEntry> transparentOrder;
+
+  // Back to a fresh pass, keeping the lists' buffers.
+  void ResetKeepingBuffers() {
+    auto a = std::move(opaque), b = std::move(transparentMeshes);
+    auto c = std::move(dynamic);
+    auto d = std::move(vertices);
+    auto e = std::move(transparentOrder);
+    *this = CameraPass{};
+    a.clear(), b.clear(), c.clear(), d.clear(), e.clear();
+    opaque = std::move(a), transparentMeshes = std::move(b), dynamic = std::move(c), vertices = std::move(d);
+    transparentOrder = std::move(e);
+  }
 };
 
 // Colours are display (sRGB) colours; a backend that shades in linear light converts them.
@@ -109,6 +122,14 @@ struct UiDraw {
   glm::vec4 outlineColor{0};
   glm::vec4 shadowColor{0};
   glm::vec2 shadowOffset{0};
+
+  // Back to a fresh draw, keeping the text's buffer.
+  void ResetKeepingBuffers() {
+    std::string keep = std::move(text);
+    *this = UiDraw{};
+    keep.clear();
+    text = std::move(keep);
+  }
 };
 
 // The 3D things below a camera-space canvas (a coin flying to the gold counter), drawn by the canvas's
@@ -118,7 +139,22 @@ struct UiDraw {
 struct CanvasOverlay {
   uint32_t afterUi = 0;  // drawn once ui[0, afterUi) is drawn
   CameraPass pass;       // clearColor false
+
+  void ResetKeepingBuffers() {
+    afterUi = 0;
+    pass.ResetKeepingBuffers();
+  }
 };
+
+// Lists rebuilt every frame keep the elements of the frame before, and those their buffers, so a frame
+// like the last one allocates nothing: take elements with Reuse (counting them in `used`), then cut the
+// list to `used` once it is complete.
+template <class T>
+T& Reuse(std::vector<T>& list, std::size_t& used) {
+  if (used == list.size()) list.emplace_back();
+  else list[used].ResetKeepingBuffers();
+  return list[used++];
+}
 
 struct DrawList {
   int width = 0;   // pixels

@@ -42,8 +42,8 @@ void FrameBuilder::AddMesh(const MeshPtr& mesh, const glm::mat4& model, const Ma
   draw.doubleSided = material.doubleSided;
   draw.viewDepth = DepthOf(glm::vec3(model[3]));
   if (material.transparent) {
-    pass_.transparentOrder.push_back(
-        {render::TransparentEntry::Kind::Mesh, uint32_t(pass_.transparentMeshes.size()), draw.viewDepth});
+    pass_.transparentOrder.push_back({render::TransparentEntry::Kind::Mesh, uint32_t(pass_.transparentMeshes.size()),
+                                      draw.viewDepth, uint32_t(pass_.transparentOrder.size())});
     pass_.transparentMeshes.push_back(std::move(draw));
   } else {
     pass_.opaque.push_back(std::move(draw));
@@ -65,8 +65,8 @@ void FrameBuilder::EndDynamic(const TexturePtr& texture, const glm::vec3& sortPo
   draw.vertexCount = end - dynamicStart_;
   draw.texture = texture;
   draw.viewDepth = DepthOf(sortPoint);
-  pass_.transparentOrder.push_back(
-      {render::TransparentEntry::Kind::Dynamic, uint32_t(pass_.dynamic.size()), draw.viewDepth});
+  pass_.transparentOrder.push_back({render::TransparentEntry::Kind::Dynamic, uint32_t(pass_.dynamic.size()),
+                                    draw.viewDepth, uint32_t(pass_.transparentOrder.size())});
   pass_.dynamic.push_back(std::move(draw));
 }
 

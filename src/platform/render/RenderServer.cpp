@@ -98,17 +98,24 @@ void RenderServer::Remove(BlobShadowCaster& caster) { std::erase(blobCasters_, &
 
 std::vector<Camera*> RenderServer::Cameras() const {
   std::vector<Camera*> out;
-  for (Camera* c : cameras_)
-    if (c->IsActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  ActiveCameras(out);
   return out;
 }
 
-void RenderServer::BeginFrame() { Canvas::PlaceAll(Runtime::Current().Screen()); }
+void RenderServer::ActiveCameras(std::vector<Camera*>& out) const {
+  out.clear();
+  for (Camera* c : cameras_)
+    if (c->IsActiveAndEnabled()) out.push_back(c);
+  // A stable insertion sort: a few cameras, and no buffer to allocate.
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
+}
+
+void RenderServer::BeginFrame() { Canvas::PlaceAll(Runtime::Current().Screen(), scratch_.canvases); }
 
 void RenderServer::Render() {
   Advance(Runtime::Current().Time().deltaTime);
-  DrawCurrentFrame();
+  if (buildsFrames_) DrawCurrentFrame();
 }
 
 void RenderServer::DrawCurrentFrame() {
@@ -119,7 +126,8 @@ void RenderServer::DrawCurrentFrame() {
 void RenderServer::Advance(float dt) {
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   // A stop action may deactivate an effect (and so unregister it) while we walk: walk a copy.
-  std::vector<Renderer*> moving;
+  std::vector<Renderer*>& moving = scratch_.advancing;
+  moving.clear();
   for (Renderer* r : renderers_)
     if (r->NeedsAdvance()) moving.push_back(r);
   for (Renderer* r : moving)
@@ -128,7 +136,8 @@ void RenderServer::Advance(float dt) {
 
 void RenderServer::BuildFrame() {
   Runtime& rt = Runtime::Current();
-  frame_.Clear();
+  // The frame's lists keep last frame's elements for reuse (render::Reuse) and are cut to size at the end.
+  std::size_t passes = 0;
   stats_ = {};
   frame_.width = std::max(1, rt.Screen().width);
   frame_.height = std::max(1, rt.Screen().height);
@@ -152,7 +161,8 @@ void RenderServer::BuildFrame() {
 
   // Canvases first: laying them out places them in front of their cameras (which moved since the frame
   // started) and sets the poses of everything below them before any camera looks.
-  const std::vector<CanvasContents> canvases = GatherCanvasContents(rt.Screen());
+  std::vector<CanvasContents>& canvases = scratch_.canvasContents;
+  GatherCanvasContents(rt.Screen(), scratch_.canvases, canvases);
   onCameraCanvases_.clear();
   for (const CanvasContents& c : canvases)
     for (Renderer* r : c.renderers) {
@@ -160,12 +170,13 @@ void RenderServer::BuildFrame() {
       else WarnOnOverlay(*r, *c.canvas);
     }
 
-  const std::vector<Camera*> cameras = Cameras();
-  GatherBlobShadows(cameras.empty() ? nullptr : cameras.front());
-  for (Camera* camera : cameras) {
-    BuildPass(*camera, frame_.passes.emplace_back(), renderers_, onCameraCanvases_);
+  ActiveCameras(scratch_.cameras);
+  GatherBlobShadows(scratch_.cameras.empty() ? nullptr : scratch_.cameras.front());
+  for (Camera* camera : scratch_.cameras) {
+    BuildPass(*camera, render::Reuse(frame_.passes, passes), renderers_, onCameraCanvases_);
     ++stats_.passes;
   }
+  frame_.passes.resize(passes);
   BuildUi(canvases);
 }
 
@@ -196,9 +207,10 @@ void RenderServer::BuildPass(Camera& camera, render::CameraPass& pass, const std
     if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
     r->Submit(builder);
   }
-  // Farthest first; equal depths keep submission order.
-  std::stable_sort(pass.transparentOrder.begin(), pass.transparentOrder.end(),
-                   [](const auto& a, const auto& b) { return a.viewDepth > b.viewDepth; });
+  // Farthest first; equal depths keep submission order (a plain sort on both: a stable sort allocates).
+  std::sort(pass.transparentOrder.begin(), pass.transparentOrder.end(), [](const auto& a, const auto& b) {
+    return a.viewDepth != b.viewDepth ? a.viewDepth > b.viewDepth : a.sequence < b.sequence;
+  });
 
   stats_.meshDraws += int(pass.opaque.size() + pass.transparentMeshes.size());
   stats_.meshesCulled += builder.Culled();
@@ -207,26 +219,30 @@ void RenderServer::BuildPass(Camera& camera, render::CameraPass& pass, const std
 
 void RenderServer::BuildUi(const std::vector<CanvasContents>& canvases) {
   static const std::unordered_set<const Renderer*> kNone;
+  std::size_t ui = 0, overlays = 0;
   for (const CanvasContents& c : canvases) {
-    ui_pass::Collect(c.layout, frame_.ui);
+    ui_pass::Collect(c.layout, frame_.ui, ui);
     if (!c.camera || c.renderers.empty()) continue;
-    render::CanvasOverlay& overlay = frame_.canvasOverlays.emplace_back();
-    overlay.afterUi = uint32_t(frame_.ui.size());
+    render::CanvasOverlay& overlay = render::Reuse(frame_.canvasOverlays, overlays);
+    overlay.afterUi = uint32_t(ui);
     BuildPass(*c.camera, overlay.pass, c.renderers, kNone);
     overlay.pass.clearColor = false;  // over the UI, on a depth buffer of its own
     overlay.pass.depthTexture = false;
     if (overlay.pass.opaque.empty() && overlay.pass.transparentOrder.empty()) {
-      frame_.canvasOverlays.pop_back();  // all culled or masked out
+      --overlays;  // all culled or masked out: the element waits for the next overlay
       continue;
     }
     ++stats_.canvasOverlays;
   }
+  frame_.ui.resize(ui);
+  frame_.canvasOverlays.resize(overlays);
   for (const auto& d : frame_.ui) (d.kind == render::UiDraw::Kind::Image ? stats_.uiImages : stats_.uiTexts)++;
 }
 
 void RenderServer::GatherBlobShadows(const Camera* nearestTo) {
   const glm::vec3 eye = nearestTo ? nearestTo->GetTransform().Position() : glm::vec3(0);
-  std::vector<std::pair<float, render::BlobShadow>> found;
+  auto& found = scratch_.blobShadows;
+  found.clear();
   for (BlobShadowCaster* c : blobCasters_) {
     if (!c->IsActiveAndEnabled()) continue;
     const render::BlobShadow blob = c->Shadow();

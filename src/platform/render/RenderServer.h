@@ -15,6 +15,7 @@
 #include "platform/render/RenderBackend.h"
 
 #include <memory>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -75,8 +76,12 @@ class RenderServer final : public Server {
 
   // Frame hook: places the canvases (in front of their cameras) before anyone reads them this frame.
   void BeginFrame() override;
-  // Frame hook: advances effects by the frame's time, then builds and draws the frame.
+  // Frame hook: advances effects by the frame's time, then builds and draws the frame (unless frames are off).
   void Render() override;
+  // Off: the frame hook only advances effects and builds no draw list; for headless runs that nobody looks at
+  // (the play simulator), which then do none of the work only a picture needs. DrawCurrentFrame still builds.
+  void SetBuildsFrames(bool on) { buildsFrames_ = on; }
+  bool BuildsFrames() const { return buildsFrames_; }
   // Builds and draws the current state again without advancing anything (screenshots).
   void DrawCurrentFrame();
 
@@ -92,6 +97,7 @@ class RenderServer final : public Server {
                  const std::unordered_set<const Renderer*>& skip);
   void BuildUi(const std::vector<CanvasContents>& canvases);
   void GatherBlobShadows(const Camera* nearestTo);
+  void ActiveCameras(std::vector<Camera*>& out) const;
   void WarnOnOverlay(Renderer& renderer, const Canvas& canvas);
 
   std::unique_ptr<RenderBackend> backend_;
@@ -104,6 +110,16 @@ class RenderServer final : public Server {
   RenderStats stats_;
   TexturePtr particleTexture_;
   std::unordered_set<const Renderer*> onCameraCanvases_;  // this frame's, drawn after their canvas's UI
+  bool buildsFrames_ = true;
+  // Lists rebuilt every frame, kept so that a steady frame allocates nothing.
+  struct Scratch {
+    std::vector<Canvas*> canvases;
+    std::vector<CanvasContents> canvasContents;
+    std::vector<Camera*> cameras;
+    std::vector<Renderer*> advancing;
+    std::vector<std::pair<float, render::BlobShadow>> blobShadows;  // by distance to the eye
+  };
+  Scratch scratch_;
 };
 
 }  // namespace engine

@@ -8,9 +8,25 @@
 
 namespace engine {
 
-float TrailRenderer::Now() const {
+namespace {
+
+// Submit's working lists, shared by every trail (drawing runs on the main thread and never nests), so
+// drawing a trail allocates nothing once they are big enough.
+struct TrailScratch {
+  std::vector<glm::vec3> positions, left, right;
+  std::vector<double> born;
+  std::vector<glm::vec4> colors;
+};
+TrailScratch& Scratch() {
+  static TrailScratch scratch;
+  return scratch;
+}
+
+}  // namespace
+
+double TrailRenderer::Now() const {
   Runtime* rt = Runtime::TryCurrent();
-  return rt ? rt->Time().time : 0.0f;
+  return rt ? rt->Time().time : 0.0;
 }
 
 glm::vec3 TrailRenderer::GetPosition(int index) const {
@@ -31,7 +47,7 @@ void TrailRenderer::OnEnable() {
 }
 
 void TrailRenderer::Advance(float) {
-  const float now = Now();
+  const double now = Now();
   const float life = std::isfinite(time) ? std::max(time, 0.0f) : 0.0f;
   auto& pts = *points_;
   const auto expired = std::find_if(pts.begin(), pts.end(), [&](const Point& p) { return now - p.born <= life; });
@@ -43,28 +59,43 @@ void TrailRenderer::Advance(float) {
 }
 
 void TrailRenderer::Submit(FrameBuilder& frame) {
-  auto pts = *points_;
+  TrailScratch& scratch = Scratch();
+  auto& pts = scratch.positions;
+  auto& born = scratch.born;
+  pts.clear();
+  born.clear();
+  for (const Point& p : *points_) {
+    pts.push_back(p.position);
+    born.push_back(p.born);
+  }
   // The newest segment always reaches the object itself.
   if (emitting && !pts.empty()) {
     const glm::vec3 head = GetTransform().Position();
-    if (glm::distance(pts.back().position, head) > 1e-5f) pts.push_back({head, Now()});
+    if (glm::distance(pts.back(), head) > 1e-5f) {
+      pts.push_back(head);
+      born.push_back(Now());
+    }
   }
   if (pts.size() < 2) return;
-  const float now = Now();
+  const double now = Now();
   const float life = std::max(std::isfinite(time) ? time : 0.0f, 1e-4f);
   const Material& material = DrawMaterial();
   const glm::vec3 eye = frame.Camera().position;
 
   // Side offsets per point: across the ribbon, facing the camera.
-  std::vector<glm::vec3> left(pts.size()), right(pts.size());
-  std::vector<glm::vec4> colors(pts.size());
+  auto& left = scratch.left;
+  auto& right = scratch.right;
+  auto& colors = scratch.colors;
+  left.resize(pts.size());
+  right.resize(pts.size());
+  colors.resize(pts.size());
   for (std::size_t i = 0; i < pts.size(); ++i) {
-    const glm::vec3 p = pts[i].position;
-    glm::vec3 along = i + 1 < pts.size() ? pts[i + 1].position - p : p - pts[i - 1].position;
+    const glm::vec3 p = pts[i];
+    glm::vec3 along = i + 1 < pts.size() ? pts[i + 1] - p : p - pts[i - 1];
     glm::vec3 side = glm::cross(along, eye - p);
     const float len = glm::length(side);
     side = len > 1e-8f ? side / len : frame.Camera().right;
-    const float age = std::clamp((now - pts[i].born) / life, 0.0f, 1.0f);  // 0 at the head, 1 at the tail
+    const float age = std::clamp(float(now - born[i]) / life, 0.0f, 1.0f);  // 0 at the head, 1 at the tail
     const float width = startWidth + (endWidth - startWidth) * age;
     left[i] = p - side * (width * 0.5f);
     right[i] = p + side * (width * 0.5f);
@@ -79,7 +110,7 @@ void TrailRenderer::Submit(FrameBuilder& frame) {
     const render::DynamicVertex c{right[i + 1], {u1, 0}, colors[i + 1]}, d{left[i + 1], {u1, 1}, colors[i + 1]};
     v.insert(v.end(), {a, b, c, a, c, d});
   }
-  frame.EndDynamic(material.texture, pts.back().position);
+  frame.EndDynamic(material.texture, pts.back());
 }
 
 }  // namespace engine

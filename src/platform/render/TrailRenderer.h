@@ -35,9 +35,9 @@ class TrailRenderer final : public Renderer {
  private:
   struct Point {
     glm::vec3 position;
-    float born;  // game time
+    double born;  // game time
   };
-  float Now() const;
+  double Now() const;
 
   Transient<std::vector<Point>> points_;  // oldest first
 };

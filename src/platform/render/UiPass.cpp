@@ -35,7 +35,7 @@ render::TextAlignY AlignY(TextAlignment a) {
   }
 }
 
-void AddImage(const UIElementLayout& e, const UIImage& image, std::vector<render::UiDraw>& out) {
+void AddImage(const UIElementLayout& e, const UIImage& image, std::vector<render::UiDraw>& out, std::size_t& used) {
   const float fraction = image.VisibleFraction();
   if (fraction <= 0.0f || e.localRect.w <= 0 || e.localRect.h <= 0) return;
   UIRect r = e.localRect;
@@ -65,25 +65,25 @@ void AddImage(const UIElementLayout& e, const UIImage& image, std::vector<render
   }
   const glm::vec2 local[4] = {{r.x, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}};
   for (int i = 0; i < 4; ++i) d.corners[i] = glm::vec2(e.localToScreen * glm::vec4(local[i], 0, 1));
-  out.push_back(std::move(d));
+  render::Reuse(out, used) = std::move(d);  // no text: nothing to keep
 }
 
 // The label is laid out upright in "text space" (pixels at its font size, placed where an upright copy
 // of the element would be) and turned into place by textToScreen, which is the identity for an element
 // that is neither turned, skewed nor mirrored.
-void AddText(const UIElementLayout& e, const UIText& text, std::vector<render::UiDraw>& out) {
+void AddText(const UIElementLayout& e, const UIText& text, std::vector<render::UiDraw>& out, std::size_t& used) {
   if (text.text.empty()) return;
   const float ppu = e.pixelsPerUnit;
   if (!(ppu > 1e-4f) || !std::isfinite(ppu)) return;  // shrunk to nothing
   const glm::vec2 pivot = glm::vec2(e.localToScreen * glm::vec4(0, 0, 0, 1));
   const UIRect& r = e.localRect;
-  render::UiDraw d;
+  render::UiDraw& d = render::Reuse(out, used);  // built in place: the text goes into last frame's buffer
   d.kind = render::UiDraw::Kind::Text;
   d.color = text.color;
   d.rect = {pivot.x + r.x * ppu, pivot.y + r.y * ppu, r.w * ppu, r.h * ppu};
   d.textToScreen = e.localToScreen * glm::scale(glm::mat4(1), glm::vec3(1.0f / ppu)) *
                    glm::translate(glm::mat4(1), glm::vec3(-pivot, 0));
-  d.text = text.text;
+  d.text.assign(text.text);
   d.fontSize = text.PixelFontSize(ppu);
   d.wrap = text.wrap;
   d.alignX = AlignX(text.alignment);
@@ -97,7 +97,6 @@ void AddText(const UIElementLayout& e, const UIText& text, std::vector<render::U
       d.shadowOffset = {0.0f, -std::max(1.0f, std::round(0.06f * float(d.fontSize)))};
     }
   }
-  out.push_back(std::move(d));
 }
 
 }  // namespace
@@ -105,9 +104,14 @@ void AddText(const UIElementLayout& e, const UIText& text, std::vector<render::U
 void Collect(const ScreenInfo& screen, std::vector<render::UiDraw>& out) { Collect(LayoutAllCanvases(screen), out); }
 
 void Collect(const std::vector<UIElementLayout>& layout, std::vector<render::UiDraw>& out) {
+  std::size_t used = out.size();
+  Collect(layout, out, used);
+}
+
+void Collect(const std::vector<UIElementLayout>& layout, std::vector<render::UiDraw>& out, std::size_t& used) {
   for (const UIElementLayout& e : layout) {
-    if (e.image) AddImage(e, *e.image, out);
-    if (e.text) AddText(e, *e.text, out);
+    if (e.image) AddImage(e, *e.image, out, used);
+    if (e.text) AddText(e, *e.text, out, used);
   }
 }
 

@@ -16,5 +16,7 @@ namespace engine::ui_pass {
 void Collect(const ScreenInfo& screen, std::vector<render::UiDraw>& out);
 // Appends the draws of elements already laid out (LayoutCanvas), in their order.
 void Collect(const std::vector<UIElementLayout>& layout, std::vector<render::UiDraw>& out);
+// Same, into out[used...] reusing the elements there (render::Reuse); `used` counts what is filled.
+void Collect(const std::vector<UIElementLayout>& layout, std::vector<render::UiDraw>& out, std::size_t& used);
 
 }  // namespace engine::ui_pass

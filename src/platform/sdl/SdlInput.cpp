@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlInput.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/input/BoundedPointerQueue.h"
 #include "platform/ui/UiInputAudioInstall.h"
 
 #include <SDL.h>
@@ -31,6 +32,15 @@ Uint32 WindowIdOf(const SDL_Event& e) {
     case SDL_MOUSEMOTION: return e.motion.windowID;
     default: return e.tfinger.windowID;
   }
+}
+
+bool IsMotion(const SDL_Event& e) { return e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION; }
+
+// Both motions move one pointer: the same mouse, or the same finger, in the same window.
+bool SameMotionStream(const SDL_Event& a, const SDL_Event& b) {
+  if (a.type != b.type || WindowIdOf(a) != WindowIdOf(b)) return false;
+  if (a.type == SDL_MOUSEMOTION) return a.motion.which == b.motion.which;
+  return a.tfinger.touchId == b.tfinger.touchId && a.tfinger.fingerId == b.tfinger.fingerId;
 }
 
 }  // namespace
@@ -84,8 +94,10 @@ bool SdlPointerTranslator::Translate(const SDL_Event& event, const SdlViewport& 
 
 // ---------------------------------------------------------------- source
 
-// Filled by SDL's event watch (on whichever thread pushes events), drained on the main thread.
+// Filled by SDL's event watch (on whichever thread pushes events), drained on the main thread. Nobody
+// draining (a long stall) must not grow it forever, nor lose the release that ends a drag.
 struct SdlPointerSource::Queue {
+  static constexpr std::size_t kCapacity = 4096;
   std::mutex mutex;
   std::vector<SDL_Event> events;
 
@@ -93,7 +105,7 @@ struct SdlPointerSource::Queue {
     if (event && IsPointerEvent(event->type)) {
       auto* q = static_cast<Queue*>(user);
       std::lock_guard lock(q->mutex);
-      if (q->events.size() < 4096) q->events.push_back(*event);  // nobody draining: do not grow forever
+      PushBounded(q->events, *event, kCapacity, IsMotion, SameMotionStream);
     }
     return 0;
   }
@@ -107,17 +119,17 @@ SdlPointerSource::~SdlPointerSource() { SDL_DelEventWatch(&Queue::Watch, queue_.
 
 void SdlPointerSource::Poll(std::vector<PointerEvent>& out) {
   if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();  // the watch sees them; they stay queued for the window loop
-  std::vector<SDL_Event> events;
   {
     std::lock_guard lock(queue_->mutex);
-    events.swap(queue_->events);
+    drained_.swap(queue_->events);  // both buffers keep their capacity: no allocation per frame
   }
   const ScreenInfo& screen = runtime_.Screen();
-  for (const SDL_Event& e : events) {
+  for (const SDL_Event& e : drained_) {
     SdlViewport vp{screen.width, screen.height, screen.width, screen.height};
     if (SDL_Window* window = SDL_GetWindowFromID(WindowIdOf(e))) SDL_GetWindowSize(window, &vp.windowWidth, &vp.windowHeight);
     translator_.Translate(e, vp, out);
   }
+  drained_.clear();
 }
 
 PointerInput* InstallSdlInput(Runtime& runtime) {

@@ -48,6 +48,7 @@ class SdlPointerSource final : public PointerSource {
   struct Queue;
   Runtime& runtime_;
   std::unique_ptr<Queue> queue_;
+  std::vector<SDL_Event> drained_;  // the queue's events being translated
   SdlPointerTranslator translator_;
 };
 

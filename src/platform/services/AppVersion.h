@@ -1,10 +1,10 @@
 #pragma once
-// The application's version string, as shown on the loading screen and sent with store builds.
-// Raise it with every release.
+// The application's version string, as shown on the loading screen and sent with store builds. It is
+// the project version of the build (CMakeLists.txt); raise it there with every release.
 #include <string_view>
 
 namespace engine {
 
-inline constexpr std::string_view kAppVersion = "1.0.0";
+std::string_view AppVersion();
 
 }  // namespace engine

@@ -45,7 +45,7 @@ Tween TweenServer::Start(Object& target, std::unique_ptr<detail::TweenTrack> tra
   record->target = target.Id();
   record->track = std::move(track);
   record->duration = duration;
-  record->lastTime = double(runtime_.Time().time);
+  record->lastTime = runtime_.Time().time;
   Record* raw = record.get();
   records_.push_back(std::move(record));
   byId_.emplace(raw->id, raw);
@@ -53,7 +53,7 @@ Tween TweenServer::Start(Object& target, std::unique_ptr<detail::TweenTrack> tra
 }
 
 void TweenServer::AfterUpdate() {
-  const double now = double(runtime_.Time().time);
+  const double now = runtime_.Time().time;
   // Tweens started by callbacks during this pass wait for the next frame.
   const std::size_t count = records_.size();
   for (std::size_t i = 0; i < count; ++i) {

@@ -19,12 +19,16 @@ class ActiveRegistry {
     std::erase_if(entries_, [c](const Ref<T>& r) { T* p = r.Get(); return !p || p == c; });
   }
   std::vector<T*> Live() {
-    std::erase_if(entries_, [](const Ref<T>& r) { return !r; });
     std::vector<T*> out;
-    out.reserve(entries_.size());
+    Live(out);
+    return out;
+  }
+  // Same, into a buffer the caller keeps (nothing allocated once it is big enough).
+  void Live(std::vector<T*>& out) {
+    std::erase_if(entries_, [](const Ref<T>& r) { return !r; });
+    out.clear();
     for (auto& r : entries_)
       if (T* p = r.Get(); p->IsActiveAndEnabled()) out.push_back(p);
-    return out;
   }
 
  private:

@@ -99,15 +99,22 @@ void Canvas::PlaceTransform(const ScreenInfo& screen) {
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
-  auto list = Registry().Live();
-  std::stable_sort(list.begin(), list.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableOrder_ < b->enableOrder_;
-  });
+  std::vector<Canvas*> list;
+  ActiveCanvases(list);
   return list;
 }
 
-void Canvas::PlaceAll(const ScreenInfo& screen) {
-  for (Canvas* c : ActiveCanvases()) c->PlaceTransform(screen);
+void Canvas::ActiveCanvases(std::vector<Canvas*>& out) {
+  Registry().Live(out);
+  // Enable order is unique, so a plain sort gives the stable order without a stable sort's buffer.
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableOrder_ < b->enableOrder_;
+  });
+}
+
+void Canvas::PlaceAll(const ScreenInfo& screen, std::vector<Canvas*>& canvases) {
+  ActiveCanvases(canvases);
+  for (Canvas* c : canvases) c->PlaceTransform(screen);
 }
 
 void Canvas::OnEnable() {

@@ -64,8 +64,9 @@ class Canvas final : public Component {
 
   // Enabled canvases of the current runtime, in draw order (bottom first).
   static std::vector<Canvas*> ActiveCanvases();
-  // Places every active canvas (see PlaceTransform).
-  static void PlaceAll(const ScreenInfo& screen);
+  static void ActiveCanvases(std::vector<Canvas*>& out);  // into a buffer the caller keeps
+  // Places every active canvas (see PlaceTransform); `canvases` is scratch space the caller keeps.
+  static void PlaceAll(const ScreenInfo& screen, std::vector<Canvas*>& canvases);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -111,20 +111,26 @@ RectPlacement PlaceRect(const UIRect& parentRect, glm::vec2 anchorMin, glm::vec2
 
 std::vector<UIElementLayout> LayoutCanvas(Canvas& canvas, const ScreenInfo& screen) {
   std::vector<UIElementLayout> out;
+  LayoutCanvas(canvas, screen, out);
+  return out;
+}
+
+void LayoutCanvas(Canvas& canvas, const ScreenInfo& screen, std::vector<UIElementLayout>& out) {
   canvas.PlaceTransform(screen);
   const glm::vec2 size = canvas.CanvasSize(screen);
   const UIRect root{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
   LayoutChildren(canvas.Owner(), root, canvas.CanvasToScreen(screen), 0, out);
-  return out;
 }
 
 std::vector<UIElementLayout> LayoutAllCanvases(const ScreenInfo& screen) {
   std::vector<UIElementLayout> all;
-  for (Canvas* c : Canvas::ActiveCanvases()) {
-    auto one = LayoutCanvas(*c, screen);
-    all.insert(all.end(), one.begin(), one.end());
-  }
+  LayoutAllCanvases(screen, all);
   return all;
+}
+
+void LayoutAllCanvases(const ScreenInfo& screen, std::vector<UIElementLayout>& out) {
+  out.clear();
+  for (Canvas* c : Canvas::ActiveCanvases()) LayoutCanvas(*c, screen, out);
 }
 
 }  // namespace engine

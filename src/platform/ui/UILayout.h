@@ -61,8 +61,11 @@ struct UIElementLayout {
 // Lays out one canvas (active elements only; objects without a RectTransform are skipped with their
 // children). Idempotent: calling it twice in a frame gives the same result.
 std::vector<UIElementLayout> LayoutCanvas(Canvas& canvas, const ScreenInfo& screen);
+// Same, appended to `out` (a buffer kept from frame to frame allocates nothing).
+void LayoutCanvas(Canvas& canvas, const ScreenInfo& screen, std::vector<UIElementLayout>& out);
 
 // Every active canvas of the current runtime, bottom first, concatenated.
 std::vector<UIElementLayout> LayoutAllCanvases(const ScreenInfo& screen);
+void LayoutAllCanvases(const ScreenInfo& screen, std::vector<UIElementLayout>& out);  // replaces out's contents
 
 }  // namespace engine

@@ -21,8 +21,8 @@ class BulletPhysicsServer final : public PhysicsServer {
     scene_.Step(dt, contacts_);
     scene_.WriteBackBodies();
     // Collected first, delivered after: handlers may change the world freely.
-    const std::vector<bullet::PhysicsEvent> events = tracker_.Update(contacts_, scene_);
-    bullet::DeliverEvents(events, tracker_);
+    tracker_.Update(contacts_, scene_, events_);  // steps never nest, so one buffer serves them all
+    bullet::DeliverEvents(events_, tracker_);
   }
 
   bool Raycast(const Ray& ray, RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) override {
@@ -107,6 +107,7 @@ class BulletPhysicsServer final : public PhysicsServer {
   bullet::PhysicsScene scene_;
   bullet::ContactTracker tracker_;
   std::vector<bullet::ContactRecord> contacts_;
+  std::vector<bullet::PhysicsEvent> events_;
 };
 
 }  // namespace

@@ -6,9 +6,10 @@
 
 namespace engine::bullet {
 
-std::vector<PhysicsEvent> ContactTracker::Update(std::vector<ContactRecord>& contacts, const PhysicsScene& scene) {
+void ContactTracker::Update(std::vector<ContactRecord>& contacts, const PhysicsScene& scene,
+                            std::vector<PhysicsEvent>& events) {
   ++step_;
-  std::vector<PhysicsEvent> events;
+  events.clear();
   using T = PhysicsEvent::Type;
   for (ContactRecord& c : contacts) {
     const ColliderRec* ra = scene.ColliderAt(c.a);
@@ -51,12 +52,12 @@ std::vector<PhysicsEvent> ContactTracker::Update(std::vector<ContactRecord>& con
     events.push_back(ExitOf(p));
     it = pairs_.erase(it);
   }
-  std::stable_sort(events.begin(), events.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) {
+  // Kind and pair identify an event, so a plain sort is as repeatable as a stable one (which allocates).
+  std::sort(events.begin(), events.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) {
     if (x.type != y.type) return x.type < y.type;
     if (x.idA.Key() != y.idA.Key()) return x.idA.Key() < y.idA.Key();
     return x.idB.Key() < y.idB.Key();
   });
-  return events;
 }
 
 PhysicsEvent ContactTracker::EventOf(PhysicsEvent::Type type, const Pair& p, const glm::vec3& velocityA,

@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/bullet/PhysicsScene.h"
 
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -29,8 +30,9 @@ struct PhysicsEvent {
 
 class ContactTracker {
  public:
-  // Events of this step, ordered: exits, enters, stays; within a kind by collider ids.
-  std::vector<PhysicsEvent> Update(std::vector<ContactRecord>& contacts, const PhysicsScene& scene);
+  // Events of this step, ordered: exits, enters, stays; within a kind by collider ids. `events` is
+  // refilled (a buffer the caller keeps, so steps allocate nothing).
+  void Update(std::vector<ContactRecord>& contacts, const PhysicsScene& scene, std::vector<PhysicsEvent>& events);
   // Ends the pairs of a collider that left the world: their exits, to deliver at once.
   std::vector<PhysicsEvent> Forget(ObjectId collider);
   // Delivery tells the tracker that side a (or b) of a pair is being handed its enter.
@@ -58,7 +60,9 @@ class ContactTracker {
   static PhysicsEvent EventOf(PhysicsEvent::Type type, const Pair& p, const glm::vec3& velocityA,
                               const glm::vec3& velocityB);
   static PhysicsEvent ExitOf(const Pair& p);
-  std::unordered_map<Key, Pair, KeyHash> pairs_;
+  // Pairs come and go with every bounce: their nodes are recycled by a pool rather than allocated each time.
+  std::pmr::unsynchronized_pool_resource pairPool_;
+  std::pmr::unordered_map<Key, Pair, KeyHash> pairs_{&pairPool_};
   uint64_t step_ = 0;
 };
 

@@ -5,6 +5,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 
+#include <deque>
+
 namespace engine::bullet {
 namespace {
 
@@ -13,15 +15,35 @@ bool Live(const Ref<Collider>& ref) {
   return c && c->IsActiveAndEnabled() && !c->IsPendingDestroy();
 }
 
+// Listener lists, one per level of nested delivery (a handler that switches a collider off has its exits
+// delivered at once, inside the delivery that called it), kept so that steady steps allocate nothing. A
+// deque: a deeper level added never moves the lists of the levels in use.
+struct ListenerLists {
+  std::deque<std::vector<Ref<Component>>> levels;
+  std::size_t depth = 0;
+};
+ListenerLists& Lists() {
+  static ListenerLists lists;  // main thread only
+  return lists;
+}
+
+struct NestedDelivery {
+  NestedDelivery() : level(Lists().depth < Lists().levels.size() ? Lists().levels[Lists().depth]
+                                                                  : Lists().levels.emplace_back()) {
+    ++Lists().depth;
+  }
+  ~NestedDelivery() { --Lists().depth; }
+  std::vector<Ref<Component>>& level;
+};
+
 // Taken before the first call, as handles: handlers may add or destroy components.
-std::vector<Ref<Component>> Listeners(const Collider& c) {
-  std::vector<Ref<Component>> out;
+void Listeners(const Collider& c, std::vector<Ref<Component>>& out) {
+  out.clear();
   auto add = [&out](const SceneObject& o) {
     for (const auto& comp : o.Components()) out.emplace_back(comp.get());
   };
   add(c.Owner());
   if (PhysicsBody* body = c.AttachedBody(); body && &body->Owner() != &c.Owner()) add(body->Owner());
-  return out;
 }
 
 Collision MakeCollision(const PhysicsEvent& e, bool sideA, Collider& other) {
@@ -40,6 +62,9 @@ Collision MakeCollision(const PhysicsEvent& e, bool sideA, Collider& other) {
 
 void DeliverEvents(const std::vector<PhysicsEvent>& events, ContactTracker& tracker) {
   using T = PhysicsEvent::Type;
+  if (events.empty()) return;
+  NestedDelivery nested;
+  std::vector<Ref<Component>>& listeners = nested.level;
   for (const PhysicsEvent& e : events) {
     const bool exit = e.type == T::TriggerExit || e.type == T::CollisionExit;
     for (int side = 0; side < 2; ++side) {
@@ -63,7 +88,8 @@ void DeliverEvents(const std::vector<PhysicsEvent>& events, ContactTracker& trac
       const bool isCollision = e.type == T::CollisionEnter || e.type == T::CollisionExit;
       const Collision collision = isCollision ? MakeCollision(e, side == 0, *other) : Collision{};
       const bool switchedOff = !Live(self);
-      for (const Ref<Component>& target : Listeners(*self)) {
+      Listeners(*self, listeners);
+      for (const Ref<Component>& target : listeners) {
         if (!selfHears() || !otherOk()) break;
         Component* c = target.Get();
         if (!c || c->IsPendingDestroy()) continue;

@@ -1,0 +1,53 @@
+#pragma once
+// The game's scenes, built in code: the boot scene (publisher SDK start), the splash, the loading screen with
+// its bar, and the play scene. The game starts at the boot scene; the loading screen loads "Gameplay" (scene
+// names are matched without regard to letter case, so it is the play scene "GamePlay").
+#include "scenes/balls/BallScene.h"
+#include "scenes/game/HudScene.h"
+#include "scenes/merge/MergeTableScene.h"
+#include "scenes/tower/TowerFixture.h"
+
+namespace engine {
+class Camera;
+class Runtime;
+}  // namespace engine
+class Ball_Drop_Scenario_Manager;
+class GameManager;
+class GameOverManager;
+class LevelCompleteManager;
+
+namespace scenes {
+
+struct GameAssets;
+
+inline constexpr const char* kBootScene = "Boot";
+inline constexpr const char* kSplashScene = "SplashScene";
+inline constexpr const char* kLoadingScene = "Loading";
+inline constexpr const char* kPlayScene = "GamePlay";
+
+inline constexpr float kSplashSeconds = 1.5f;
+inline constexpr float kLoadingSeconds = 2.0f;
+
+struct PlayScene {
+  engine::Camera* camera = nullptr;
+  GameManager* game = nullptr;
+  tower::TowerScene tower;
+  BallSceneParts balls;
+  merge::MergeTableParts table;
+  merge::MergeUiParts mergeUi;
+  HudParts hud;
+  Ball_Drop_Scenario_Manager* drop = nullptr;
+  LevelCompleteManager* win = nullptr;
+  GameOverManager* loss = nullptr;
+};
+
+// The play scene over the run-lived `assets`; the tower is built on the next frame.
+PlayScene BuildPlayScene(engine::Runtime& rt, GameAssets& assets);
+void BuildBootScene(engine::Runtime& rt);
+void BuildSplashScene(engine::Runtime& rt);
+void BuildLoadingScene(engine::Runtime& rt);
+
+// Registers the four scenes; `assets` must outlive the runtime.
+void RegisterGameScenes(engine::Runtime& rt, GameAssets& assets);
+
+}  // namespace scenes

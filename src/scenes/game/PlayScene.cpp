@@ -1,0 +1,121 @@
+#include "flow/Ball_Drop_Scenario_Manager.h"
+#include "flow/GameManager.h"
+#include "flow/GameOverManager.h"
+#include "flow/LevelCompleteManager.h"
+#include "flow/LevelControllerAsset.h"
+#include "merge/MergeManager.h"
+#include "view/GameOver_UI.h"
+#include "view/Level_Complete_UI.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "save/GameData.h"
+#include "scenes/assets/Palette.h"
+#include "scenes/assets/TowerMeshes.h"
+#include "scenes/game/GameAssets.h"
+#include "scenes/game/GameScenes.h"
+#include "scenes/game/HideOnPlay.h"
+#include "merge/SlotInfo.h"
+#include "platform/ui/UIButton.h"
+#include "tower/Slab_Creatioin_Manager.h"
+#include "view/CameraManager.h"
+#include "view/DepthTexture.h"
+
+#include <algorithm>
+
+namespace scenes {
+namespace {
+
+constexpr glm::vec4 kSky{0.55f, 0.78f, 0.95f, 1.0f};
+
+engine::Camera* BuildCamera(engine::Runtime& rt) {
+  engine::SceneObject* o = rt.CreateObject("Main Camera");
+  o->SetActive(false);
+  o->SetTag(engine::Camera::kMainCameraTag);
+  auto* camera = o->AddComponent<engine::Camera>();
+  camera->backgroundColor = kSky;
+  camera->farClipPlane = 200.0f;
+  o->AddComponent<CameraManager>()->cam = camera;
+  o->AddComponent<DepthTexture>();
+  o->SetActive(true);
+
+  engine::SceneObject* sun = rt.CreateObject("Directional Light");
+  sun->GetTransform().SetEulerAngles({50, -30, 0});
+  sun->AddComponent<engine::Light>();
+  return camera;
+}
+
+GameManager* BuildGameManager(engine::Runtime& rt, GameAssets& assets) {
+  engine::SceneObject* o = rt.CreateObject("GameManager");
+  o->SetActive(false);
+  auto* game = o->AddComponent<GameManager>();
+  game->gameSetting = &assets.setting;
+  game->AS = o->AddComponent<engine::AudioSource>();
+  o->SetActive(true);  // loads the level record
+  return game;
+}
+
+// The centre column the rings sit on: as tall as the tower the builder makes from the current record.
+void BuildPole(engine::Runtime& rt, const Level& record) {
+  const int rows = std::clamp(record.HelixLength, 1, Slab_Creatioin_Manager::kMaxHelixLength) - 1;
+  const float height = Slab_Creatioin_Manager::kRowSpacing * float(rows) + 0.4f;
+  engine::SceneObject* pole = rt.CreateObject("Pole");
+  pole->AddComponent<engine::MeshFilter>(assets::CenterPoleMesh(0.42f, height));
+  pole->AddComponent<engine::MeshRenderer>(engine::Material::Create("Pole", assets::PoleColor()));
+  pole->GetTransform().SetPosition({0, 0.35f - height, 0});
+}
+
+}  // namespace
+
+PlayScene BuildPlayScene(engine::Runtime& rt, GameAssets& assets) {
+  PlayScene scene;
+  GameSetting& setting = assets.setting;
+  scene.camera = BuildCamera(rt);
+  scene.game = BuildGameManager(rt, assets);
+
+  // Subscription order is the order of enabling: the drop goes first on StartGameEvent, then the HUD, the
+  // tower rotation and the camera entry; on Tutorial1Event the spawner hears first.
+  scene.balls = BuildBallScene(rt, assets.ballData, setting);
+  scene.table = merge::BuildMergeTable(rt, assets.ballData, setting);
+
+  engine::SceneObject* dropObject = rt.CreateObject("Ball_Drop_Scenario_Manager");
+  dropObject->SetActive(false);
+  scene.drop = dropObject->AddComponent<Ball_Drop_Scenario_Manager>();
+  scene.drop->funnels = {scene.balls.funnels[0], scene.balls.funnels[1]};
+  scene.drop->mergeManager = scene.table.manager;
+  scene.drop->gameSetting = &setting;
+  dropObject->SetActive(true);
+
+  scene.hud = BuildHud(rt, setting, *scene.camera, *scene.game);
+  scene.mergeUi = merge::BuildMergeUi(rt, setting, *scene.table.manager, scene.hud.dropButton, scene.hud.goldIcon);
+  // The purchase button belongs to the menu overlay: it goes with the drop button when play starts.
+  scene.mergeUi.purchaseButton->Owner().SetParent(scene.hud.mainMenu, false);
+
+  engine::SceneObject* hider = rt.CreateObject("Hide On Play");
+  hider->SetActive(false);
+  auto* hide = hider->AddComponent<HideOnPlay>();
+  for (SlotInfo* slot : scene.table.slots)
+    for (engine::Transform* child : slot->GetTransform().Children()) hide->targets.emplace_back(&child->Owner());
+  hider->SetActive(true);
+
+  BuildPole(rt, assets.levels.CurrentLevel);
+  scene.tower = tower::BuildTowerScene(rt, &setting);
+
+  engine::SceneObject* outcome = rt.CreateObject("Outcome");
+  outcome->SetActive(false);
+  scene.win = outcome->AddComponent<LevelCompleteManager>();
+  scene.win->level_Complete_UI = scene.hud.levelComplete;
+  scene.win->gameSetting = &setting;
+  scene.win->levelController = setting.levelController;
+  scene.loss = outcome->AddComponent<GameOverManager>();
+  scene.loss->gameOver_UI = scene.hud.gameOver;
+  scene.loss->gameSetting = &setting;
+  scene.loss->AS = outcome->AddComponent<engine::AudioSource>();
+  outcome->SetActive(true);
+  return scene;
+}
+
+}  // namespace scenes

@@ -1,0 +1,382 @@
+// The drop, the win and the loss in the real play scene (headless), and the boot chain's scenes.
+#include "flow/Ball_Drop_Scenario_Manager.h"
+#include "flow/GameManager.h"
+#include "flow/GameOverManager.h"
+#include "flow/LevelAdvance.h"
+#include "flow/LevelCompleteManager.h"
+#include "flow/Loading.h"
+#include "flow/SDKManager.h"
+#include "flow/StaticEvents.h"
+#include "merge/MergeManager.h"
+#include "merge/Mergeable.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/services/AppVersion.h"
+#include "platform/services/HeadlessAnalyticsClient.h"
+#include "platform/services/HeadlessGameServicesSdk.h"
+#include "platform/services/Services.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
+#include "save/GameData.h"
+#include "scenes/Backends.h"
+#include "scenes/game/GameAssets.h"
+#include "scenes/game/GameScenes.h"
+#include "view/CameraController.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+constexpr float kDt = 1.0f / 100.0f;
+
+struct PlayFixture : ::testing::Test {
+  PlayFixture() {
+    scenes::InstallHeadlessBackends(rt);
+    sdk = engine::InstallHeadlessServices(rt).sdk;
+    scenes::RegisterGameScenes(rt, assets);
+  }
+  // Loads the play scene at `level` (tutorial done from level 2) with `layout` on the table.
+  void Load(int level, std::vector<int> layout = {}) {
+    assets.gameData.SetLevelNumber(level);
+    if (level > 1) assets.gameData.SetTutorial(3);
+    if (!layout.empty()) assets.gameData.SetBallData(Position_Struct{{layout.begin(), layout.end()}});
+    rt.Scenes().LoadScene(scenes::kPlayScene);
+    rt.StepFrame(kDt);
+    rt.StepFrame(kDt);  // the tower is built, the table filled
+  }
+  void RunUntil(double t) {
+    while (rt.Time().time + 1e-9 < t) rt.StepFrame(kDt);
+  }
+  int LevelReports(const std::string& operation) const {
+    int n = 0;
+    for (const auto& call : sdk->Calls()) n += call.operation == operation;
+    return n;
+  }
+
+  engine::MemoryStore store;
+  scenes::GameAssets assets{store, false};
+  engine::Runtime rt;
+  engine::HeadlessGameServicesSdk* sdk = nullptr;
+};
+
+TEST_F(PlayFixture, DropSendsEveryTableBallInSlotOrderAndOpensTheFunnelsAfterHalfASecond) {
+  Load(3, {2, 0, 1, 0, 3, 0});
+  auto* drop = rt.FindObjectOfType<Ball_Drop_Scenario_Manager>();
+  std::vector<std::pair<int, glm::vec3>> spawned;
+  const auto id = StaticEvents::BallEvents.BallSpawnEvent.Subscribe(
+      [&](Mergeable* ball, glm::vec3 at) { spawned.push_back({ball->Level, at}); });
+  std::vector<glm::vec3> before;
+  for (Mergeable* ball : rt.FindObjectOfType<MergeManager>()->TableBalls()) before.push_back(ball->GetTransform().Position());
+
+  const double start = rt.Time().time;
+  rt.FindObjectOfType<GameManager>()->GameStartBtn();
+  StaticEvents::BallEvents.BallSpawnEvent.Unsubscribe(id);
+  ASSERT_EQ(spawned.size(), 3u);
+  const int levels[] = {2, 1, 3};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(spawned[i].first, levels[i]);
+    EXPECT_FLOAT_EQ(spawned[i].second.z, -1.082f);
+    EXPECT_FLOAT_EQ(spawned[i].second.x, before[i].x);
+  }
+  engine::Transform& funnel0 = drop->funnels[0]->GetTransform();
+  engine::Transform& funnel1 = drop->funnels[1]->GetTransform();
+  RunUntil(start + 0.49);
+  EXPECT_NEAR(funnel0.LocalEulerAngles().z, 0.0f, 1e-3f);
+  RunUntil(start + 0.8);
+  EXPECT_NEAR(funnel0.LocalEulerAngles().z, 49.23f, 0.01f);
+  EXPECT_NEAR(funnel1.LocalEulerAngles().z, 360.0f - 49.23f, 0.01f);
+  EXPECT_EQ(LevelReports("LevelStarted"), 1);
+}
+
+TEST_F(PlayFixture, TwoWinsPayOnceReportOnceAndAdvanceOnceAfterOneSecond) {
+  Load(5);
+  const Level played = assets.levels.CurrentLevel;
+  std::vector<int> paid;
+  const auto id = StaticEvents::CurrencyEvent.AddCurrency.Subscribe([&](int r, engine::SceneObject*, float) {
+    paid.push_back(r);
+  });
+  const double t0 = rt.Time().time;
+  StaticEvents::WinEvent.Raise(1.0f);
+  rt.StepFrame(kDt);
+  StaticEvents::WinEvent.Raise(1.0f);    // a second ball on the platform
+  StaticEvents::LoseEvent.Raise(0.75f);  // and the last ball dying afterwards
+  RunUntil(t0 + 0.99);
+  EXPECT_EQ(assets.gameData.GetLevelNumber(), 5);
+  EXPECT_TRUE(paid.empty());
+  RunUntil(t0 + 1.02);
+  EXPECT_EQ(assets.gameData.GetLevelNumber(), 6);
+  EXPECT_EQ(assets.gameData.GetLevelData(), assets.levels.NextRecord(6));
+  EXPECT_NE(assets.gameData.GetLevelData(), played);
+  rt.FindObjectOfType<GameManager>()->GameStartBtn();  // a later drop press changes nothing either
+  RunUntil(t0 + 4.0);
+  StaticEvents::CurrencyEvent.AddCurrency.Unsubscribe(id);
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(assets.gameData.GetGold(), std::to_string(paid[0]));
+  EXPECT_EQ(assets.gameData.GetLevelNumber(), 6);
+  EXPECT_TRUE(assets.setting.IsLevelCompleteStatus());
+  EXPECT_EQ(LevelReports("LevelCompleted"), 1);
+  EXPECT_EQ(LevelReports("LevelFailed"), 0);
+  EXPECT_EQ(rt.Scenes().ActiveSceneName(), scenes::kPlayScene);  // no reload: the dialog's next button does it
+  auto* dialog = rt.Find("Level Complete Dialogue");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetComponentInChildren<engine::UIText>() != nullptr, true);
+}
+
+TEST_F(PlayFixture, LossReloadsThePlaySceneAfterTheFlightWithTheSameRecord) {
+  Load(4);
+  const Level record = assets.gameData.GetLevelData();
+  rt.FindObjectOfType<GameManager>()->GameStartBtn();
+  RunUntil(rt.Time().time + 1.5);  // the camera is in play position
+  const int scene = rt.Scenes().ActiveSceneId();
+  const double t0 = rt.Time().time;
+  StaticEvents::LoseEvent.Raise(0.75f);
+  RunUntil(t0 + 2.24);
+  EXPECT_EQ(rt.Scenes().ActiveSceneId(), scene);
+  const int gold = std::stoi(assets.gameData.GetGold());
+  EXPECT_GE(gold, 5);
+  EXPECT_LE(gold, 9);
+  RunUntil(t0 + 2.27);
+  EXPECT_NE(rt.Scenes().ActiveSceneId(), scene);
+  EXPECT_EQ(assets.gameData.GetLevelNumber(), 4);
+  EXPECT_EQ(assets.gameData.GetLevelData(), record);
+  EXPECT_EQ(LevelReports("LevelFailed"), 1);
+}
+
+TEST_F(PlayFixture, WithoutACameraTheLossStillReloads) {
+  Load(4);
+  rt.Find("Main Camera")->SetActive(false);  // the camera manager stops answering
+  engine::log::Clear();
+  const int scene = rt.Scenes().ActiveSceneId();
+  StaticEvents::LoseEvent.Raise(0.75f);
+  RunUntil(rt.Time().time + 3.0);
+  EXPECT_NE(rt.Scenes().ActiveSceneId(), scene);
+  EXPECT_GE(engine::log::CountAtLeast(spdlog::level::warn), 1u);
+}
+
+TEST_F(PlayFixture, TheFlightOutPausesTheCameraGlideAndItsFieldOfView) {
+  Load(4);
+  rt.FindObjectOfType<GameManager>()->GameStartBtn();
+  rt.StepFrame(kDt);
+  engine::Camera* cam = engine::Camera::Main();
+  ASSERT_TRUE(engine::tween::IsTweening(*cam));  // the entry's field-of-view glide is under way
+  auto* loss = rt.FindObjectOfType<GameOverManager>();
+  loss->GameOver(0.0f);
+  rt.StepFrame(kDt);
+  rt.StepFrame(kDt);
+  // Only the flight's own tweens run now: the field of view heads for 40, not the entry's 64.
+  RunUntil(rt.Time().time + 1.1);
+  EXPECT_NEAR(cam->fieldOfView, 40.0f, 0.5f);
+}
+
+TEST_F(PlayFixture, SecondStartOfPlayKeepsOneCameraFollow) {
+  Load(3);
+  auto* game = rt.FindObjectOfType<GameManager>();
+  game->GameStartBtn();
+  game->GameStartBtn();
+  rt.StepFrame(kDt);
+  EXPECT_EQ(engine::Camera::Main()->Owner().GetComponents<CameraController>().size(), 1u);
+  EXPECT_FALSE(rt.Find("Drop Button"));  // hidden after the first press
+}
+
+TEST_F(PlayFixture, FirstFrameReportsTheStartOnlyOnTheTutorialLevel) {
+  Load(1);
+  EXPECT_EQ(LevelReports("LevelStarted"), 1);
+  sdk->ClearCalls();
+  Load(2);
+  EXPECT_EQ(LevelReports("LevelStarted"), 0);
+}
+
+// Rewards over many outcomes: every value of the range and nothing else.
+TEST(OutcomeRewards, WinPaysTenToNineteenAndLossFiveToNine) {
+  engine::MemoryStore store;
+  scenes::GameAssets assets(store, false);
+  engine::Runtime rt;
+  scenes::InstallHeadlessBackends(rt);
+  rt.Scenes().Register(scenes::kPlayScene, [](engine::Runtime&) {});
+  auto* o = rt.CreateObject("Outcome");
+  auto* win = o->AddComponent<LevelCompleteManager>();
+  win->gameSetting = &assets.setting;
+  win->levelController = &assets.levels;
+  auto* loss = o->AddComponent<GameOverManager>();
+  loss->gameSetting = &assets.setting;
+  std::set<int> wins, losses;
+  std::set<int>* into = &wins;
+  const auto id = StaticEvents::CurrencyEvent.AddCurrency.Subscribe(
+      [&](int r, engine::SceneObject*, float) { into->insert(r); });
+  for (bool lose : {false, true}) {
+    into = lose ? &losses : &wins;
+    for (int i = 0; i < 150; ++i) {
+      assets.setting.Set_GameStatus(GameSetting::Status::MainMenu);
+      if (lose) loss->GameOver(0.0f);
+      else win->LevelComplete(0.0f);
+      rt.StepFrame(kDt);
+      rt.StepFrame(kDt);
+    }
+  }
+  StaticEvents::CurrencyEvent.AddCurrency.Unsubscribe(id);
+  EXPECT_EQ(wins, (std::set<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+  EXPECT_EQ(losses, (std::set<int>{5, 6, 7, 8, 9}));
+}
+
+// A store that stops taking writes after a number of them: the moment the app was killed.
+class KilledStore final : public engine::KeyValueStore {
+ public:
+  KilledStore(engine::MemoryStore& inner, int writesLeft) : inner_(inner), left_(writesLeft) {}
+  bool HasKey(std::string_view k) const override { return inner_.HasKey(k); }
+  std::int32_t GetInt(std::string_view k, std::int32_t f) const override { return inner_.GetInt(k, f); }
+  std::string GetString(std::string_view k, std::string_view f) const override { return inner_.GetString(k, f); }
+  bool SetInt(std::string_view k, std::int32_t v) override { return Write() && inner_.SetInt(k, v); }
+  bool SetString(std::string_view k, std::string_view v) override { return Write() && inner_.SetString(k, v); }
+  bool DeleteKey(std::string_view k) override { return Write() && inner_.DeleteKey(k); }
+  Kind KindOf(std::string_view k) const override { return inner_.KindOf(k); }
+  bool CopyValue(std::string_view from, std::string_view to) override { return Write() && inner_.CopyValue(from, to); }
+
+ private:
+  bool Write() { return left_-- > 0; }
+  engine::MemoryStore& inner_;
+  int left_;
+};
+
+TEST(LevelAdvance, AKillAfterAnyWriteOfAWinLeavesAPlayableStore) {
+  for (int won : {1, 4}) {
+    for (int writes = 0; writes < 12; ++writes) {
+      SCOPED_TRACE("won level " + std::to_string(won) + ", killed after " + std::to_string(writes) + " writes");
+      engine::MemoryStore disk;
+      Level played;
+      {
+        scenes::GameAssets before(disk, false);
+        before.gameData.SetLevelNumber(won);
+        before.gameData.SetBallData(Position_Struct{{1, 0, 0, 0, 0, 0}});
+        before.levels.SetLevelCredentials();
+        played = before.levels.CurrentLevel;
+      }
+      KilledStore dying(disk, writes);
+      scenes::GameAssets run(dying, false);
+      run.levels.SetLevelCredentials();
+      level_advance::Advance(run.gameData, run.levels, won + 1);
+
+      scenes::GameAssets next(disk, false);  // the next start
+      level_advance::RepairSavedProgress(next.gameData);
+      const int level = next.gameData.GetLevelNumber();
+      const Level record = next.gameData.GetLevelData();
+      if (level == won) {
+        EXPECT_EQ(record, played);
+      } else {
+        ASSERT_EQ(level, won + 1);
+        EXPECT_EQ(record, run.levels.NextRecord(won + 1));
+        if (won == 1) {
+          EXPECT_GE(next.gameData.GetTutorial(), 1);
+          EXPECT_FALSE(next.gameData.HasKeyBallData());
+        }
+      }
+      EXPECT_FALSE(disk.HasKey("LevelAdvance"));
+    }
+  }
+}
+
+TEST(LevelAdvance, AnUnreadableJournalIsKeptBeforeItIsDropped) {
+  for (const std::string journal : {"garbage", "{\"Level\":\"3\",\"LevelData\":{}}", "{\"Level\":3}"}) {
+    SCOPED_TRACE(journal);
+    engine::MemoryStore disk;
+    GameData data(disk);
+    data.SetLevelNumber(2);
+    data.SetTutorial(1);
+    disk.SetString("LevelAdvance", journal);
+    engine::log::Clear();
+    level_advance::RepairSavedProgress(data);
+    EXPECT_FALSE(disk.HasKey("LevelAdvance"));
+    EXPECT_EQ(disk.GetString("LevelAdvance.unreadable", ""), journal);
+    EXPECT_EQ(data.GetLevelNumber(), 2);
+    EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 1u);
+  }
+}
+
+TEST(LevelAdvance, ALaterLevelWithTheTutorialMarkerUnsetIsRepaired) {
+  engine::MemoryStore disk;
+  GameData data(disk);
+  data.SetLevelNumber(2);
+  engine::log::Clear();
+  level_advance::RepairSavedProgress(data);
+  EXPECT_EQ(data.GetTutorial(), 1);
+  EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 1u);
+}
+
+struct BootFixture : ::testing::Test {
+  BootFixture() {
+    scenes::InstallHeadlessBackends(rt);
+    services = engine::InstallHeadlessServices(rt);
+    scenes::RegisterGameScenes(rt, assets);
+  }
+  void RunUntil(double t) {
+    while (rt.Time().time + 1e-9 < t) rt.StepFrame(kDt);
+  }
+  engine::MemoryStore store;
+  scenes::GameAssets assets{store, false};
+  engine::Runtime rt;
+  engine::HeadlessServices services{};
+};
+
+TEST_F(BootFixture, BootWaitsForTheSdkThenStartsAnalyticsAndTheSplash) {
+  services.sdk->SetAutoReady(false);
+  rt.Scenes().LoadScene(scenes::kBootScene);
+  RunUntil(1.0);
+  EXPECT_EQ(rt.Scenes().ActiveSceneName(), scenes::kBootScene);
+  services.sdk->SignalReady();
+  rt.StepFrame(kDt);
+  rt.StepFrame(kDt);
+  EXPECT_EQ(rt.Scenes().ActiveSceneName(), scenes::kSplashScene);
+  ASSERT_FALSE(services.analytics->Calls().empty());
+  EXPECT_EQ(services.analytics->Calls().front().operation, "Initialize");
+}
+
+TEST_F(BootFixture, BootMovesOnAfterFiveSecondsWhenTheSdkNeverAnswers) {
+  services.sdk->SetAutoReady(false);
+  engine::log::Clear();
+  rt.Scenes().LoadScene(scenes::kBootScene);
+  RunUntil(4.9);
+  EXPECT_EQ(rt.Scenes().ActiveSceneName(), scenes::kBootScene);
+  RunUntil(5.1);
+  EXPECT_EQ(rt.Scenes().ActiveSceneName(), scenes::kSplashScene);
+  EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 1u);
+  services.sdk->SignalReady();  // a late answer loads nothing more
+  RunUntil(5.3);
+  EXPECT_EQ(rt.Scenes().ActiveSceneName(), scenes::kSplashScene);
+}
+
+TEST_F(BootFixture, SplashLoadsTheLoadingSceneOnceAfterItsDelay) {
+  rt.Scenes().LoadScene(scenes::kSplashScene);
+  rt.StepFrame(kDt);
+  const double t0 = rt.Time().time;
+  RunUntil(t0 + scenes::kSplashSeconds - 0.02);
+  EXPECT_EQ(rt.Scenes().ActiveSceneName(), scenes::kSplashScene);
+  RunUntil(t0 + scenes::kSplashSeconds + 0.05);
+  EXPECT_EQ(rt.Scenes().ActiveSceneName(), scenes::kLoadingScene);
+}
+
+TEST_F(BootFixture, LoadingFillsTheBarAndNeverActivatesThePlaySceneBeforeItsTime) {
+  rt.Scenes().LoadScene(scenes::kLoadingScene);
+  rt.StepFrame(kDt);
+  auto* loading = rt.FindObjectOfType<Loading>();
+  ASSERT_NE(loading, nullptr);
+  EXPECT_EQ(loading->versionCodeText->text, std::string(engine::AppVersion()));
+  const double t0 = rt.Time().time;
+  RunUntil(t0 + 1.0);
+  EXPECT_NEAR(loading->FillBar->fillAmount, 0.5f, 0.03f);
+  RunUntil(t0 + loading->loadingTime - 0.02);
+  EXPECT_EQ(rt.Scenes().ActiveSceneName(), scenes::kLoadingScene);
+  RunUntil(t0 + loading->loadingTime + 0.1);
+  EXPECT_EQ(rt.Scenes().ActiveSceneName(), scenes::kPlayScene);  // "Gameplay" reaches "GamePlay"
+}
+
+TEST_F(BootFixture, LoadingWithoutItsBarStillLoads) {
+  rt.Scenes().Register("Bare Loading", [](engine::Runtime& r) { r.CreateObject("Loading")->AddComponent<Loading>(); });
+  rt.Scenes().LoadScene("Bare Loading");
+  RunUntil(0.2);
+  EXPECT_EQ(rt.Scenes().ActiveSceneName(), scenes::kPlayScene);
+}
+
+}  // namespace

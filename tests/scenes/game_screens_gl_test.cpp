@@ -1,0 +1,178 @@
+// The real scenes in a real GL window (Xvfb or SDL's offscreen driver), driven through SDL's own event queue
+// (mouse presses, moves and releases), with a screenshot of every screen that matters. The pictures are kept
+// in the build folder (tests/screenshots/) and each is checked for what must be on it.
+#include "flow/GameSetting.h"
+#include "flow/StaticEvents.h"
+#include "media/render_gl_support.h"
+#include "merge/MergeManager.h"
+#include "platform/physics/Physics.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/services/Services.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/UIText.h"
+#include "scenes/Backends.h"
+#include "scenes/GameLayers.h"
+#include "scenes/game/GameAssets.h"
+#include "scenes/game/GameScenes.h"
+#include "support/game_bot.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb At(const engine::Image& image, int x, int y) {
+  const uint32_t p = image.PixelAt(x, y);
+  return {int(p >> 24), int((p >> 16) & 0xff), int((p >> 8) & 0xff)};  // packed as 0xRRGGBBAA
+}
+// Share of the pixels of a rectangle (bottom-left origin) that pass `test`.
+double Share(const engine::Image& image, int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test) {
+  int hits = 0, all = 0;
+  for (int y = y0; y < y1; y += 2)
+    for (int x = x0; x < x1; x += 2, ++all) hits += test(At(image, x, y));
+  return all ? double(hits) / all : 0.0;
+}
+bool Near(Rgb c, Rgb want, int tolerance) {
+  return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance && std::abs(c.b - want.b) <= tolerance;
+}
+
+struct ScreensFixture : ::testing::Test {
+  void SetUp() override {
+    video = rendertest::OpenTestVideo(rt);
+    if (!video) GTEST_SKIP() << "no OpenGL context: " << video.error;
+    engine::InstallSdlInput(rt);
+    engine::InstallSdlAudio(rt);
+    scenes::RegisterGameLayers();
+    scenes::ConnectColliderMeshes();
+    engine::InstallPhysics(rt);
+    engine::InstallTweens(rt);
+    engine::InstallHeadlessServices(rt);
+    scenes::RegisterGameScenes(rt, assets);
+    rt.Scenes().Register("Empty", [](engine::Runtime&) {});
+    std::filesystem::create_directories(kFolder);
+  }
+  void TearDown() override { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
+
+  engine::Image Shot(const std::string& name) {
+    engine::Image image;
+    EXPECT_TRUE(engine::CaptureFrame(rt, image));
+    EXPECT_TRUE(engine::WritePng(kFolder + name + ".png", image));
+    return image;
+  }
+  void LoadPlay(int level, int tutorial, const std::string& gold, std::vector<int> layout) {
+    rt.Scenes().LoadScene("Empty");  // the table saves its layout when it goes: only then set the store
+    bot.Frames(2);
+    assets.gameData.SetLevelNumber(level);
+    assets.gameData.SetTutorial(tutorial);
+    assets.gameData.SetGold(gold);
+    if (layout.empty()) assets.gameData.DeleteBallData();
+    else assets.gameData.SetBallData(Position_Struct{{layout.begin(), layout.end()}});
+    rt.Scenes().LoadScene(scenes::kPlayScene);
+    bot.Seconds(1.0);
+  }
+  engine::UIButton* Button(const char* name) {
+    engine::SceneObject* o = rt.Find(name);
+    return o ? o->GetComponent<engine::UIButton>() : nullptr;
+  }
+
+  static inline const std::string kFolder = "screenshots/";
+  engine::MemoryStore store;
+  scenes::GameAssets assets{store, false};
+  engine::Runtime rt;
+  engine::SdlVideo video;
+  // Mouse events into SDL's queue, in window units (origin top-left).
+  gamebot::Bot bot{rt, [this](gamebot::Press press, glm::vec2 at) {
+                     SDL_Event e{};
+                     const int x = int(at.x), y = rt.Screen().height - 1 - int(at.y);
+                     if (press == gamebot::Press::Move) {
+                       e.type = SDL_MOUSEMOTION;
+                       e.motion.x = x;
+                       e.motion.y = y;
+                       e.motion.state = SDL_BUTTON_LMASK;
+                     } else {
+                       e.type = press == gamebot::Press::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                       e.button.button = SDL_BUTTON_LEFT;
+                       e.button.state = press == gamebot::Press::Down ? SDL_PRESSED : SDL_RELEASED;
+                       e.button.x = x;
+                       e.button.y = y;
+                     }
+                     SDL_PushEvent(&e);
+                   }};
+};
+
+TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
+  const int w = rt.Screen().width, h = rt.Screen().height;
+
+  // The loading bar, half full.
+  rt.Scenes().LoadScene(scenes::kLoadingScene);
+  bot.Seconds(1.0);
+  engine::Image loading = Shot("loading");
+  const auto green = [](Rgb c) { return c.g > 140 && c.g > c.r + 40 && c.g > c.b + 40; };
+  EXPECT_GT(Share(loading, w / 2 - 240, h / 2 - 90, w / 2 - 20, h / 2 - 70, green), 0.6) << "no filled bar";
+  EXPECT_LT(Share(loading, w / 2 + 60, h / 2 - 90, w / 2 + 240, h / 2 - 70, green), 0.1) << "bar overfilled";
+
+  // Level 3's menu with a filled merge table.
+  LoadPlay(3, 3, "100", {1, 1, 2, 0, 3, 0});
+  engine::Image menu = Shot("level3_menu");
+  EXPECT_EQ(rt.FindObjectOfType<MergeManager>()->TableBalls().size(), 4u);
+  // The tower's top row (neutral slabs, grey) under the table, not sky.
+  const auto grey = [](Rgb c) { return std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12 && c.r > 60 && c.r < 180; };
+  EXPECT_GT(Share(menu, 100, 150, w - 100, 450, grey), 0.2) << "no tower under the table";
+  auto* gold = rt.Find("Gold Text")->GetComponent<engine::UIText>();
+  EXPECT_EQ(gold->text, "100");
+  const auto white = [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; };
+  EXPECT_GT(Share(menu, w - 180, h - 110, w - 60, h - 30, white), 0.03) << "gold counter shows no digits";
+
+  // A drop in progress: balls on the tower, the tower turned by a drag.
+  ASSERT_TRUE(bot.Click(Button("Drop Button")));
+  bot.Seconds(1.4);
+  bot.Drag({w * 0.3f, h * 0.45f}, {w * 0.6f, h * 0.45f}, 10);
+  bot.Seconds(0.3);
+  engine::Image drop = Shot("drop");
+  EXPECT_FALSE(rt.FindWithTag("Ball").empty()) << "no falling ball";
+  // Slabs of few hit points are drawn from the pink end of the slab gradient.
+  const auto slabPink = [](Rgb c) { return c.r > 200 && c.b > 150 && c.g < 190; };
+  EXPECT_GT(Share(drop, w / 4, h / 10, 3 * w / 4, h / 2, slabPink), 0.2) << "no slab colours on the tower";
+
+  // The level-complete dialog, its panel in the middle of the screen.
+  StaticEvents::WinEvent.Raise(1.0f);
+  bot.Seconds(2.0);
+  engine::Image win = Shot("level_complete");
+  const Rgb panel{int(scenes::kDialogPanelColor[0] * 255), int(scenes::kDialogPanelColor[1] * 255),
+                  int(scenes::kDialogPanelColor[2] * 255)};
+  EXPECT_GT(Share(win, 100, 560, 220, 760,
+                  [&](Rgb c) { return Near(c, panel, 30); }), 0.4)
+      << "no dialog panel";
+  ASSERT_NE(Button("Next Button"), nullptr);
+
+  // The settings panel, opened with its button.
+  ASSERT_TRUE(bot.Click(Button("Next Button")));
+  bot.Seconds(1.0);
+  ASSERT_TRUE(bot.Click(Button("Settings Button")));
+  engine::Image settings = Shot("settings");
+  EXPECT_GT(Share(settings, 150, 430, 570, 470,
+                  [&](Rgb c) { return Near(c, panel, 30); }), 0.4)
+      << "no settings panel";
+  ASSERT_TRUE(bot.Click(Button("Close Button")));
+  EXPECT_EQ(rt.Find("Settings Dialogue"), nullptr);
+
+  // The level-2 tutorial's merge step: one ball kept, one bought, the hand between them.
+  LoadPlay(2, 1, "15", {});
+  ASSERT_TRUE(bot.Click(Button("Purchase Button")));
+  bot.Seconds(1.0);
+  engine::Image tutorial = Shot("tutorial_merge");
+  EXPECT_EQ(assets.gameData.GetTutorial(), 2);
+  ASSERT_NE(rt.Find("Hand"), nullptr) << "no merge hand";
+  EXPECT_EQ(rt.FindObjectOfType<MergeManager>()->TableBalls().size(), 2u);
+}
+
+}  // namespace
