@@ -4,6 +4,7 @@
 // resizable, high-DPI aware. Keeps the runtime's Screen() in pixels.
 #include "platform/core/Input.h"
 #include "platform/core/MathUtil.h"
+#include "platform/sdl/EdgeSmoothing.h"
 
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@ struct WindowOptions {
   bool hidden = false;  // tests and tools draw without showing anything
   bool fitToDisplay = true;  // shrink a shown window to fit its display; off in the browser, where the page sizes it
   int multisamples = 4;  // samples a pixel for smooth edges (fewer where the driver offers fewer; 1: none)
+  EdgeSmoothing edgeSmoothing = EdgeSmoothing::Auto;  // how, when multisamples > 1
   GlProfile profile = GlProfile::Core33;
 };
 
