@@ -64,6 +64,8 @@ class RenderServer final : public Server {
 
   void Add(Renderer& renderer);
   void Remove(Renderer& renderer);
+  // A registered renderer whose NeedsAdvance may have turned true (a particle system started playing).
+  void Wake(Renderer& renderer);
   void Add(Camera& camera);
   void Remove(Camera& camera);
   void Add(Light& light);
@@ -103,6 +105,7 @@ class RenderServer final : public Server {
   std::unique_ptr<RenderBackend> backend_;
   RenderSettings settings_;
   std::vector<Renderer*> renderers_;
+  std::vector<Renderer*> animated_;  // the registered renderers that need advancing (live particles, trails)
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<BlobShadowCaster*> blobCasters_;
