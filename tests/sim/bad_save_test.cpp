@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <string>
 
@@ -41,6 +42,8 @@ struct BadSave {
   std::string sqlValue;
   bool unreadable;     // the value cannot be read at all, so it must be kept under KEY.unreadable
 };
+
+void PrintTo(const BadSave& c, std::ostream* out) { *out << c.what; }
 
 std::vector<BadSave> Cases() {
   const std::string layout1000 = [] {
@@ -106,8 +109,13 @@ void WriteGoodSave(const fs::path& path) {
 
 }  // namespace
 
-TEST(BadSave, EachBadValueIsRepairedTheGameReachesPlayAndALevelIsPlayedToItsEnd) {
-  for (const BadSave& c : Cases()) {
+class BadSaveTest : public ::testing::TestWithParam<BadSave> {};
+
+// Each bad value is repaired, the game reaches play and a level is played to its end (one test per case,
+// so that they run side by side).
+TEST_P(BadSaveTest, IsRepairedAndALevelIsPlayed) {
+  {
+    const BadSave& c = GetParam();
     SCOPED_TRACE(c.what);
     sim::TempDir dir;
     const fs::path path = dir.Path() / "save.db";
@@ -126,7 +134,7 @@ TEST(BadSave, EachBadValueIsRepairedTheGameReachesPlayAndALevelIsPlayedToItsEnd)
     config.bootSeconds = 30;
     // The tallest tower takes long to play through: there it is enough that its play scene runs.
     const bool tallest = std::string(c.what).find("HelixLength 2") == 0 || std::string(c.what).find("HelixLength 1") == 0;
-    config.stuckSeconds = tallest ? 10 : 300;
+    config.stuckSeconds = tallest ? 1 : 300;
     sim::Bot bot;
     const sim::SimResult result = sim::Simulator(*host, config).Run(bot);
     if (tallest) {
@@ -148,7 +156,7 @@ TEST(BadSave, EachBadValueIsRepairedTheGameReachesPlayAndALevelIsPlayedToItsEnd)
     GameData data(store);
     if (!c.key) {
       EXPECT_FALSE(store.MovedAsidePath().empty()) << "the garbage file is kept aside";
-      continue;
+      return;
     }
     if (c.unreadable) {
       EXPECT_TRUE(store.HasKey(std::string(c.key) + ".unreadable")) << "the bad value was not kept";
@@ -160,3 +168,11 @@ TEST(BadSave, EachBadValueIsRepairedTheGameReachesPlayAndALevelIsPlayedToItsEnd)
     if (key != "Setting") { EXPECT_EQ(data.GetSetting(), kGoodSetting) << "the settings were reset"; }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(BadSave, BadSaveTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<BadSave>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           return name;
+                         });
