@@ -22,6 +22,11 @@ struct LevelPlay {
   double wallMs = 0;
   double slowestFrameMs = 0;
   std::int64_t frames = 0;
+  // The process when the play ended (the next scene just loaded), for soak runs, and the live objects
+  // when the play's own scene had just been loaded (the previous scene gone, this one's tower built).
+  long rssKb = 0;
+  int openFiles = 0;
+  std::size_t objects = 0;
 };
 
 }  // namespace sim

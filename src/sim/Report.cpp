@@ -78,6 +78,9 @@ std::string PlayJson(const LevelPlay& p) {
   j["wall_ms"] = p.wallMs;
   j["slowest_frame_ms"] = p.slowestFrameMs;
   j["frames"] = p.frames;
+  j["rss_kb"] = p.rssKb;
+  j["open_files"] = p.openFiles;
+  j["objects_at_load"] = p.objects;
   return j.dump();
 }
 

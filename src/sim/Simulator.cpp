@@ -9,6 +9,7 @@
 #include "sim/GameHost.h"
 #include "sim/InputDriver.h"
 #include "sim/PlayScenePeek.h"
+#include "sim/ProcessFigures.h"
 #include "tower/Slab_Creatioin_Manager.h"
 
 #include <fmt/format.h>
@@ -103,6 +104,8 @@ SimResult Simulator::Run(InputDriver& driver) {
           current->goldAfter = data.GetGold();
           current->simSeconds = rt.Time().time - playSimStart;
           current->wallMs = MsSince(playWallStart);
+          current->rssKb = ResidentKb();
+          current->openFiles = OpenFiles();
           result.plays.push_back(*current);
           current.reset();
           if (onPlay) onPlay(result.plays.back());
@@ -115,6 +118,7 @@ SimResult Simulator::Run(InputDriver& driver) {
           current->play = int(result.plays.size()) + 1;
           current->level = data.GetLevelNumber();
           current->goldBefore = data.GetGold();
+          current->objects = rt.ObjectCount();
           playSimStart = rt.Time().time;
           playWallStart = Clock::now();
           peek = PlayScenePeek::Find(rt);
