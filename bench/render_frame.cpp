@@ -1,6 +1,7 @@
 // Time to render one frame of a 100-row tower (32 ring parts a row, each its own renderer and colour)
 // at 720x1280: with GL (Mesa's software renderer under Xvfb or SDL's offscreen driver) and headless.
-// The GL runs take the samples a pixel as their argument (1: no multisampling; 4: the game's default).
+// The GL runs take the samples a pixel (1: no smoothing; 4: the game's default) and how edges are smoothed
+// (0: as the game does, 1: multisampling, 2: the edge pass) as their arguments.
 #include <epoxy/gl.h>
 
 #include "platform/core/Runtime.h"
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -66,6 +68,7 @@ void RenderGl(benchmark::State& state, View view) {
   options.hidden = true;
   options.vsync = false;
   options.multisamples = int(state.range(0));
+  options.edgeSmoothing = EdgeSmoothing(state.range(1));
   SdlVideo video = InstallSdlVideo(rt, options);
   if (!video) {
     state.SkipWithError(("no GL context: " + video.error).c_str());
@@ -85,7 +88,8 @@ void RenderGl(benchmark::State& state, View view) {
   state.counters["culled"] = stats.meshesCulled;
   state.counters["gl_draw_calls"] = video.backend->DrawCalls();
   state.counters["samples"] = video.backend->Samples();
-  state.SetLabel(video.window->GlRendererText());
+  static constexpr const char* kMethods[] = {"no smoothing", "multisampled", "edge pass"};
+  state.SetLabel(std::string(kMethods[int(video.backend->Smoothing())]) + ", " + video.window->GlRendererText());
 }
 
 void BM_RenderFrameGl_PlayView(benchmark::State& state) { RenderGl(state, View::Play); }
@@ -100,8 +104,14 @@ void BM_BuildFrameHeadless_WholeTower(benchmark::State& state) {
   state.counters["drawn"] = server.LastStats().meshDraws;
 }
 
-BENCHMARK(BM_RenderFrameGl_PlayView)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderFrameGl_WholeTower)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrameGl_PlayView)
+    ->Args({4, 0})
+    ->Args({4, 1})
+    ->Args({4, 2})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RenderFrameGl_WholeTower)->Args({4, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BuildFrameHeadless_WholeTower)->Unit(benchmark::kMillisecond);
 
 }  // namespace

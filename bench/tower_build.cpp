@@ -38,12 +38,33 @@ Level RecordOfLevel(int level) {
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
+void BuildTower(benchmark::State& state, Assets& assets);
+
 void BM_TowerBuild(benchmark::State& state) {
   log::Logger().set_level(spdlog::level::err);
   const int level = int(state.range(0));
   Assets assets;
   assets.levels.CurrentLevel = RecordOfLevel(level);
   assets.gameData.SetLevelNumber(level);
+  BuildTower(state, assets);
+}
+BENCHMARK(BM_TowerBuild)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The tallest tower a record may ask for (Slab_Creatioin_Manager::kMaxHelixLength rows): its build is one
+// frame, which must stay short enough not to freeze the game.
+void BM_TallestTowerBuild(benchmark::State& state) {
+  log::Logger().set_level(spdlog::level::err);
+  Assets assets;
+  assets.levels.CurrentLevel = RecordOfLevel(100);
+  assets.levels.CurrentLevel.HelixLength = Slab_Creatioin_Manager::kMaxHelixLength;
+  assets.gameData.SetLevelNumber(100);
+  BuildTower(state, assets);
+}
+BENCHMARK(BM_TallestTowerBuild)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BuildTower(benchmark::State& state, Assets& assets) {
   std::size_t heap = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -63,8 +84,6 @@ void BM_TowerBuild(benchmark::State& state) {
   state.counters["parts"] = rows * 32.0;
   state.counters["bytes_per_row"] = double(heap) / rows;
 }
-BENCHMARK(BM_TowerBuild)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
 
 // frames == 1: the release frame; more: the release and the frames after it, the one in which the tilted
 // slabs get their bodies and fall included (0.1 s later).

@@ -1,4 +1,5 @@
 #include "app/DesktopBackends.h"
+#include "app/GameBackends.h"
 
 #include "platform/core/Log.h"
 
@@ -46,6 +47,10 @@ engine::SdlVideo InstallDesktopBackends(engine::Runtime& runtime, const engine::
   engine::InstallTweens(runtime);
   engine::InstallDesktopServices(runtime, engine::DefaultReportLogPath());
   return video;
+}
+
+engine::SdlVideo InstallGameBackends(engine::Runtime& runtime, engine::SqliteStore&) {
+  return InstallDesktopBackends(runtime);
 }
 
 }  // namespace app

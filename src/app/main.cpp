@@ -1,5 +1,5 @@
 // The game executable: a window with mouse and touch, sound, and the saved progress.
-#include "app/DesktopBackends.h"
+#include "app/GameBackends.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdl/MainLoop.h"
@@ -10,25 +10,30 @@
 #include "scenes/game/GameScenes.h"
 
 #include <cstdio>
+#include <memory>
 
 int main() {
   const auto storePath = engine::DefaultStorePath();
   engine::log::AddFileSink((storePath.parent_path() / "game.log").string());
 
   // The store outlives the runtime: tearing the scene down at quit disables its components, and what
-  // they save on disable must still reach the file.
-  engine::SqliteStore store(storePath);
+  // they save on disable must still reach the file. All of it is on the heap: in the browser
+  // RunMainLoop never returns, and the page's frames go on using it.
+  auto storeOwner = std::make_unique<engine::SqliteStore>(storePath);
+  engine::SqliteStore& store = *storeOwner;
   if (store.GetAccess() == engine::SqliteStore::Access::LockedByAnotherCopy) {
     // Two copies on one save would overwrite each other's progress: the one that came second stops.
     LOG_ERROR("the game is already running on the save {} (lock {}); close that copy first", store.Path().string(),
               store.LockPath().string());
     return 2;
   }
-  scenes::GameAssets assets(store);  // run-lived, like the store: created before the runtime
+  auto assetsOwner = std::make_unique<scenes::GameAssets>(store);  // run-lived, like the store: created before the runtime
+  scenes::GameAssets& assets = *assetsOwner;
   GameData& gameData = assets.gameData;
 
-  engine::Runtime runtime(engine::RuntimeOptions{.virtualClock = false});
-  engine::SdlVideo video = app::InstallDesktopBackends(runtime);
+  auto runtimeOwner = std::make_unique<engine::Runtime>(engine::RuntimeOptions{.virtualClock = false});
+  engine::Runtime& runtime = *runtimeOwner;
+  engine::SdlVideo video = app::InstallGameBackends(runtime, store);
   if (!video) {
     std::fprintf(stderr, "merge_tower: cannot open the game window: %s\n", video.error.c_str());
     return 1;

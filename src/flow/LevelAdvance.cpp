@@ -6,6 +6,7 @@
 #include "save/GameData.h"
 #include "save/GamePrefKeys.h"
 #include "save/RecordJson.h"
+#include "save/UnreadableKeeper.h"
 
 #include <nlohmann/json.hpp>
 
@@ -64,7 +65,9 @@ void FinishOrDropJournal(GameData& data, engine::KeyValueStore& store) {
   const auto journal = FromText(store.GetString(GamePrefKeys::LevelAdvance, ""), error);
   const std::int32_t saved = data.GetLevelNumber();
   if (!journal) {
-    LOG_ERROR("unreadable level advance in the save ({}); playing level {} as saved", error, saved);
+    // Kept under its backup key (with the one line) before it is removed.
+    UnreadableKeeper().Keep(store, GamePrefKeys::LevelAdvance, "level advance: " + error,
+                            "playing level " + std::to_string(saved) + " as saved");
   } else if (saved == journal->level) {
     LOG_WARN("the last run stopped while saving the win of level {}; finishing it", saved - 1);
     WriteRest(data, journal->level, journal->record);

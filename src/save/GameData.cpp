@@ -6,25 +6,26 @@
 #include "save/LogExcerpt.h"
 #include "save/RecordJson.h"
 
+#include "currency/CurrencyData.h"
+
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr std::int32_t kDataVersion = 1;
 
-template <typename Record>
-using Parser = std::optional<Record> (*)(std::string_view, std::string&);
+using Kind = engine::KeyValueStore::Kind;
 
-// The record under `key`, or nothing when it is missing or unreadable. An unreadable text is logged
-// (never deleted here) so that it can still be looked at once a fresh record replaces it.
-template <typename Record>
-std::optional<Record> LoadRecord(const engine::KeyValueStore* store, std::string_view key, Parser<Record> parse) {
-  if (store == nullptr || !store->HasKey(key)) return std::nullopt;
-  const std::string text = store->GetString(key, "");
-  std::string error;
-  auto record = parse(text, error);
-  if (!record) {
-    LOG_ERROR("saved record \"{}\" is unreadable and is treated as missing ({}): {}", key, error, LogExcerpt(text));
-  }
-  return record;
+bool IsDigits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Why a value of this kind cannot be what its key holds (integer keys never see Integer, text keys never Text).
+const char* WrongKind(Kind kind) {
+  if (kind == Kind::Integer) return "an integer where text belongs";
+  if (kind == Kind::Text) return "text where a whole number belongs";
+  return "neither text nor a 32-bit integer";
 }
 
 void AtLeast(std::int32_t& field, std::int32_t lowest, const char* name) {
@@ -59,9 +60,57 @@ const engine::KeyValueStore* GameData::Reader(const char* operation) const {
   return store_;
 }
 
-engine::KeyValueStore* GameData::Writer(const char* operation) {
+engine::KeyValueStore* GameData::Writer(const char* operation, std::string_view key) {
   Reader(operation);
+  unreadable_.Forget(key);
   return store_;
+}
+
+std::int32_t GameData::ReadInt(const char* operation, std::string_view key, std::int32_t fallback) const {
+  const auto* store = Reader(operation);
+  if (store == nullptr) return fallback;
+  const Kind kind = store->KindOf(key);
+  if (kind == Kind::Integer) return store->GetInt(key, fallback);
+  if (kind != Kind::Missing) unreadable_.Keep(*store_, key, WrongKind(kind), "using " + std::to_string(fallback));
+  return fallback;
+}
+
+std::optional<std::string> GameData::ReadText(const char* operation, std::string_view key) const {
+  const auto* store = Reader(operation);
+  if (store == nullptr) return std::nullopt;
+  const Kind kind = store->KindOf(key);
+  if (kind == Kind::Text) return store->GetString(key, "");
+  if (kind != Kind::Missing) unreadable_.Keep(*store_, key, WrongKind(kind), "treated as missing");
+  return std::nullopt;
+}
+
+// The stored amount, or nothing when it is missing or not an amount.
+std::optional<std::string> GameData::ReadAmount(const char* operation, std::string_view key) const {
+  std::optional<std::string> text = ReadText(operation, key);
+  if (!text) return std::nullopt;
+  std::string amount = std::move(*text);
+  if (!IsDigits(amount)) {
+    unreadable_.Keep(*store_, key, "an amount is digits only", "treated as missing");
+    return std::nullopt;
+  }
+  if (amount.size() <= CurrencyData::kMaxDigits) return amount;
+  amount = CurrencyData::RemoveUnnecessaryZero(amount);
+  if (amount.size() <= CurrencyData::kMaxDigits) return amount;
+  unreadable_.Keep(*store_, key, std::to_string(amount.size()) + " digits, more than an amount holds",
+                   "using the largest amount");
+  return std::string(CurrencyData::kMaxDigits, '9');
+}
+
+// The record under `key`, or nothing when it is missing or unreadable.
+template <typename Record>
+std::optional<Record> GameData::LoadRecord(const char* operation, std::string_view key,
+                                           std::optional<Record> (*parse)(std::string_view, std::string&)) const {
+  const std::optional<std::string> text = ReadText(operation, key);
+  if (!text) return std::nullopt;
+  std::string error;
+  auto record = parse(*text, error);
+  if (!record) unreadable_.Keep(*store_, key, error, "treated as missing");
+  return record;
 }
 
 void GameData::Initialization() {
@@ -74,7 +123,7 @@ bool GameData::GameVersionHasKey(std::int32_t veriosnnumber) const {
 }
 
 bool GameData::SetGameVerionKey(std::int32_t veriosnnumber, std::int32_t value) {
-  auto* store = Writer("SetGameVerionKey");
+  auto* store = Writer("SetGameVerionKey", GamePrefKeys::GameVersionKey(veriosnnumber));
   return store != nullptr && store->SetInt(GamePrefKeys::GameVersionKey(veriosnnumber), value);
 }
 
@@ -84,23 +133,19 @@ std::int32_t GameData::GetGameVersionKey(std::int32_t veriosnnumber) const {
 }
 
 bool GameData::SetGold(std::string_view currency) {
-  auto* store = Writer("SetGold");
+  auto* store = Writer("SetGold", GamePrefKeys::Gold);
   return store != nullptr && store->SetString(GamePrefKeys::Gold, currency);
 }
 
-std::string GameData::GetGold() const {
-  const auto* store = Reader("GetGold");
-  return store != nullptr ? store->GetString(GamePrefKeys::Gold, "0") : "0";
-}
+std::string GameData::GetGold() const { return ReadAmount("GetGold", GamePrefKeys::Gold).value_or("0"); }
 
 bool GameData::SetLevelNumber(std::int32_t value) {
-  auto* store = Writer("SetLevelNumber");
+  auto* store = Writer("SetLevelNumber", GamePrefKeys::Level);
   return store != nullptr && store->SetInt(GamePrefKeys::Level, value);
 }
 
 std::int32_t GameData::GetLevelNumber() const {
-  const auto* store = Reader("GetLevelNumber");
-  const std::int32_t number = store != nullptr ? store->GetInt(GamePrefKeys::Level, 1) : 1;
+  const std::int32_t number = ReadInt("GetLevelNumber", GamePrefKeys::Level, 1);
   if (number >= 1) return number;
   if (number != reportedLevelNumber_) {
     LOG_WARN("saved level number is {}; playing level 1", number);
@@ -110,13 +155,13 @@ std::int32_t GameData::GetLevelNumber() const {
 }
 
 std::optional<Level> GameData::LoadLevel(const char* operation) const {
-  return LoadRecord<Level>(Reader(operation), GamePrefKeys::LevelData, &record_json::ParseLevel);
+  return LoadRecord<Level>(operation, GamePrefKeys::LevelData, &record_json::ParseLevel);
 }
 
 bool GameData::HasKeyLevelData() const { return LoadLevel("HasKeyLevelData").has_value(); }
 
 bool GameData::SetLevelData(const Level& level) {
-  auto* store = Writer("SetLevelData");
+  auto* store = Writer("SetLevelData", GamePrefKeys::LevelData);
   return store != nullptr && store->SetString(GamePrefKeys::LevelData, record_json::ToJson(level));
 }
 
@@ -132,19 +177,18 @@ Level GameData::GetLevelData() const {
 }
 
 std::optional<Position_Struct> GameData::LoadBallData(const char* operation) const {
-  return LoadRecord<Position_Struct>(Reader(operation), GamePrefKeys::BallData,
-                                     &record_json::ParsePositionStruct);
+  return LoadRecord<Position_Struct>(operation, GamePrefKeys::BallData, &record_json::ParsePositionStruct);
 }
 
 bool GameData::HasKeyBallData() const { return LoadBallData("HasKeyBallData").has_value(); }
 
 bool GameData::DeleteBallData() {
-  auto* store = Writer("DeleteBallData");
+  auto* store = Writer("DeleteBallData", GamePrefKeys::BallData);
   return store != nullptr && store->DeleteKey(GamePrefKeys::BallData);
 }
 
 bool GameData::SetBallData(const Position_Struct& position_Structs) {
-  auto* store = Writer("SetBallData");
+  auto* store = Writer("SetBallData", GamePrefKeys::BallData);
   return store != nullptr && store->SetString(GamePrefKeys::BallData, record_json::ToJson(position_Structs));
 }
 
@@ -155,39 +199,32 @@ Position_Struct GameData::GetBallData() const {
   return *layout;
 }
 
-bool GameData::HasKeyPrice() const {
-  const auto* store = Reader("HasKeyPrice");
-  return store != nullptr && store->HasKey(GamePrefKeys::Price);
-}
+bool GameData::HasKeyPrice() const { return ReadAmount("HasKeyPrice", GamePrefKeys::Price).has_value(); }
 
 bool GameData::SetPrice(std::string_view price) {
-  auto* store = Writer("SetPrice");
+  auto* store = Writer("SetPrice", GamePrefKeys::Price);
   return store != nullptr && store->SetString(GamePrefKeys::Price, price);
 }
 
-std::string GameData::GetPrice() const {
-  const auto* store = Reader("GetPrice");
-  return store != nullptr ? store->GetString(GamePrefKeys::Price, "1") : "1";
-}
+std::string GameData::GetPrice() const { return ReadAmount("GetPrice", GamePrefKeys::Price).value_or("1"); }
 
 bool GameData::SetTutorial(std::int32_t value) {
-  auto* store = Writer("SetTutorial");
+  auto* store = Writer("SetTutorial", GamePrefKeys::Tutorial);
   return store != nullptr && store->SetInt(GamePrefKeys::Tutorial, value);
 }
 
 std::int32_t GameData::GetTutorial() const {
-  const auto* store = Reader("GetTutorial");
-  return store != nullptr ? store->GetInt(GamePrefKeys::Tutorial, 0) : 0;
+  return ReadInt("GetTutorial", GamePrefKeys::Tutorial, 0);
 }
 
 std::optional<Setting_> GameData::LoadSetting(const char* operation) const {
-  return LoadRecord<Setting_>(Reader(operation), GamePrefKeys::Setting, &record_json::ParseSetting);
+  return LoadRecord<Setting_>(operation, GamePrefKeys::Setting, &record_json::ParseSetting);
 }
 
 bool GameData::HasKeySetting() const { return LoadSetting("HasKeySetting").has_value(); }
 
 bool GameData::SetSetting(const Setting_& setting) {
-  auto* store = Writer("SetSetting");
+  auto* store = Writer("SetSetting", GamePrefKeys::Setting);
   return store != nullptr && store->SetString(GamePrefKeys::Setting, record_json::ToJson(setting));
 }
 

@@ -2,16 +2,20 @@
 // The saved-data accessor: every read and write of the game's saved values goes through here.
 //
 // It keeps no state of its own; the store is the state. Records are kept as compact JSON text,
-// gold and the ball price as decimal amount texts. A stored record that cannot be read (not JSON,
-// wrong shape) is logged and then counts as absent, so callers fall back to their defaults; a stored
-// value that cannot be right (a level number below 1, a negative count) is logged and mended in the
-// copy handed out, never in the store. Stored texts reach the log only through LogExcerpt.
+// gold and the ball price as decimal amount texts. A stored value that cannot be read (a record that
+// is not JSON or has the wrong shape, an amount that is not digits, text where a number belongs, a
+// value of the wrong kind) counts as absent, so callers fall back to their defaults; the first time it
+// is found it is copied under a backup key (UnreadableKeeper) with one log line, so the default written
+// over it later destroys nothing. A stored value that cannot be right (a level number below 1, a
+// negative count) is logged and mended in the copy handed out, never in the store. Stored texts reach
+// the log only through LogExcerpt.
 //
 // Setters return whether the value reached the store's lasting storage; the store itself logs why
 // not, so callers that cannot do anything about it may ignore the result.
 #include "flow/Level.h"
 #include "flow/Setting_.h"
 #include "merge/Position_Struct.h"
+#include "save/UnreadableKeeper.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +36,7 @@ class GameData {
   void SetStore(engine::KeyValueStore* store) {
     store_ = store;
     missingStoreLogged_ = false;
+    unreadable_.ForgetAll();
   }
   engine::KeyValueStore* Store() const { return store_; }
 
@@ -42,7 +47,8 @@ class GameData {
   std::int32_t GetGameVersionKey(std::int32_t veriosnnumber) const;  // 0 when missing
 
   bool SetGold(std::string_view currency);
-  std::string GetGold() const;  // "0" when missing
+  // "0" when missing or not an amount; an amount longer than 96 digits comes back as 96 nines.
+  std::string GetGold() const;
 
   bool SetLevelNumber(std::int32_t value);
   std::int32_t GetLevelNumber() const;  // 1 when missing; a stored number below 1 reads as 1
@@ -62,9 +68,9 @@ class GameData {
   static constexpr std::size_t kMostTableSlots = 64;
   static constexpr std::int32_t kHighestBallLevel = 30;  // beyond, a ball's hit points pass 32 bits
 
-  bool HasKeyPrice() const;
+  bool HasKeyPrice() const;  // false when the stored price is not an amount, so a fresh one is stored
   bool SetPrice(std::string_view price);
-  std::string GetPrice() const;  // "1" when missing
+  std::string GetPrice() const;  // "1" when missing or not an amount
 
   bool SetTutorial(std::int32_t value);
   std::int32_t GetTutorial() const;  // 0 when missing
@@ -75,7 +81,15 @@ class GameData {
 
  private:
   const engine::KeyValueStore* Reader(const char* operation) const;
-  engine::KeyValueStore* Writer(const char* operation);
+  // Forgets that `key` held an unreadable value: it is about to be replaced.
+  engine::KeyValueStore* Writer(const char* operation, std::string_view key);
+  std::int32_t ReadInt(const char* operation, std::string_view key, std::int32_t fallback) const;
+  // The text under `key`; nothing when it is missing or holds another kind (kept as unreadable).
+  std::optional<std::string> ReadText(const char* operation, std::string_view key) const;
+  std::optional<std::string> ReadAmount(const char* operation, std::string_view key) const;
+  template <typename Record>
+  std::optional<Record> LoadRecord(const char* operation, std::string_view key,
+                                   std::optional<Record> (*parse)(std::string_view, std::string&)) const;
   std::optional<Level> LoadLevel(const char* operation) const;
   std::optional<Position_Struct> LoadBallData(const char* operation) const;
   std::optional<Setting_> LoadSetting(const char* operation) const;
@@ -84,4 +98,5 @@ class GameData {
   // The last impossible level number logged, so that the many readers of the number log it once.
   mutable std::int32_t reportedLevelNumber_ = 1;
   mutable bool missingStoreLogged_ = false;
+  mutable UnreadableKeeper unreadable_;
 };

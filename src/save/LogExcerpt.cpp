@@ -4,12 +4,15 @@
 
 std::string LogExcerpt(std::string_view text, std::size_t limit) {
   std::string out;
-  out.reserve(limit + 32);
+  out.reserve(limit + 40);
   out += '"';
-  const std::size_t shown = text.size() < limit ? text.size() : limit;
-  for (std::size_t i = 0; i < shown; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7f) {
+  // `limit` bounds what is written, escapes included: a text of control bytes shows 4 characters each.
+  std::size_t shown = 0;
+  for (; shown < text.size(); ++shown) {
+    const auto byte = static_cast<unsigned char>(text[shown]);
+    const bool control = byte < 0x20 || byte == 0x7f;
+    if (out.size() - 1 + (control ? 4 : 1) > limit) break;
+    if (control) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
       out += escaped;

@@ -1,5 +1,6 @@
 #pragma once
-// A stored text made fit for one log line: control bytes escaped, cut to a sane length.
+// A stored text made fit for one log line: quoted, control bytes escaped, cut so that the quoted part
+// holds at most `limit` characters, escapes included.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -31,8 +31,10 @@ class Slab_Creatioin_Manager : public engine::Component {
   static constexpr float kBreakPointDrop = 0.2f;   // break point below its row's origin
   static constexpr float kPartHeightScale = 1.2f;
   static constexpr int kMaxSlabHealth = 50;
-  // Rows a tower may have: a hand-edited or wrapped record must not freeze the game for minutes.
-  static constexpr std::int32_t kMaxHelixLength = 5000;
+  // Rows a tower may have: the whole tower is built in one frame, and a hand-edited or wrapped record must
+  // not freeze it. 5000 rows took about 1 s to build on a desktop (bench_tower_build, BM_TallestTowerBuild);
+  // 2500 take about half that, under the 700 ms a frame may ever take. Level 2500 is the first to be capped.
+  static constexpr std::int32_t kMaxHelixLength = 2500;
 
   // --- set with the scene ---
   const Slab_Color_Asset* Slab_Color = nullptr;           // plain, neutral and damage slabs

@@ -384,6 +384,8 @@ TEST_F(GameDataTest, StoredTextsReachTheLogAsShortSingleLines) {
       {"LevelData", "{\"HelixLength\":\"" + mebibyte + "\n\"}"},
       {"BallData", "[\n" + mebibyte},
       {"Setting", "{\"Sound\":\"\n" + mebibyte + "\"}"},
+      {"LevelData", std::string(5000, '\x03')},  // escapes are four characters each
+      {"Gold", std::string(5000, '\x7f')},
   };
   GameSetting setting;
   setting.gameData = &data_;

@@ -239,3 +239,32 @@ TEST(RenderGl, DoubleSidedLitMeshKeepsItsFrontAfterAMirroredDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// The gradient fills what the opaque things leave, behind them, and transparent things blend over it.
+TEST(RenderGl, GradientBackgroundStaysBehindOpaqueAndUnderTransparentThings) {
+  engine::Runtime rt;
+  engine::SdlVideo video = rendertest::OpenTestVideo(rt);
+  RENDER_TEST_REQUIRE_GL(video);
+  rendertest::TestScene s = rendertest::BuildTestScene(rt);
+  s.particles->Owner().SetActive(false);
+  s.camera->clearFlags = engine::CameraClearFlags::Gradient;
+  s.camera->backgroundColor = {0, 0, 1, 1};        // top
+  s.camera->backgroundBottomColor = {0, 1, 0, 1};  // bottom
+  rt.StepFrame(1.0f / 60.0f);
+
+  Image frame;
+  ASSERT_TRUE(engine::CaptureFrame(rt, frame));
+  EXPECT_TRUE(Near(frame, 360, 1279, {0, 0, 255}));
+  EXPECT_TRUE(Near(frame, 360, 0, {0, 255, 0}));
+  const glm::vec3 red = s.camera->WorldToScreenPoint({1.5f, 1.5f, 0});
+  EXPECT_TRUE(Near(frame, int(red.x), int(red.y), {255, 0, 0}));
+  // Half-transparent yellow over the gradient near its bottom: half of each.
+  const glm::vec3 sprite = s.camera->WorldToScreenPoint({0, -4, 0});
+  const Rgb over = PixelOf(frame, int(sprite.x), int(sprite.y));
+  EXPECT_NEAR(over.r, 128, 12);
+  EXPECT_GT(over.g, 220);
+}
+
+}  // namespace

@@ -82,6 +82,21 @@ TEST_F(RenderParticles, ASingleCycleEndsByItselfAndItsStopActionRemovesTheCopy) 
   EXPECT_EQ(fx->ParticleCount(), 0);  // the template itself never plays
 }
 
+TEST_F(RenderParticles, AnIdleSystemWakesForEmitAndPlayAndItsParticlesAgeAgain) {
+  ParticleSystem* ps = Make("fx");  // stopped and empty: the server stops advancing it
+  ps->emission.rateOverTime = 0;
+  Frames(2);
+  ps->Emit(4);  // stopped, yet what it emits moves and dies at its lifetime
+  Frames(5);
+  EXPECT_EQ(ps->ParticleCount(), 4);
+  Frames(6);
+  EXPECT_EQ(ps->ParticleCount(), 0);
+  ps->emission.bursts = {{0.0f, 3}};
+  ps->Play();
+  Frames(1);
+  EXPECT_EQ(ps->ParticleCount(), 3);
+}
+
 TEST_F(RenderParticles, PlayAndStopReachChildEffectsAndDeactivationClears) {
   ParticleSystem* parent = Make("parent");
   ParticleSystem* child = Make("child", &parent->Owner());

@@ -86,10 +86,29 @@ TEST_F(MergeTest, ThePriceIsStoredOnceAndEveryBallCostsIt) {
   EXPECT_EQ(save.data.GetPrice(), "25");
 }
 
+// A stored price that is not an amount counts as no price: the button stores the first price, which buys,
+// and the unreadable one is kept under its backup key.
+TEST_F(MergeTest, AnUnreadablePriceIsReplacedByTheFirstPriceAndKept) {
+  const std::string plenty(40, '9');
+  for (const char* price : {"12.5", "-5", "1e3", ""}) {
+    SCOPED_TRACE(price);
+    scene.reset();
+    save.data.SetPrice(price);
+    save.store->DeleteKey("Price.unreadable");
+    MergeScene& s = LoadWith({0, 0, 0, 0, 0, 0}, {.gold = plenty});
+    EXPECT_EQ(s.ui.priceLabel->text, "10");
+    s.Buy();
+    EXPECT_EQ(s.LevelIn(0), 1);
+    EXPECT_EQ(save.data.GetGold(), std::string(38, '9') + "89");
+    EXPECT_EQ(save.data.GetPrice(), "10");
+    EXPECT_EQ(save.store->GetString("Price.unreadable", "<none>"), price);
+  }
+}
+
 // A price the wallet cannot be asked to spend buys nothing, whatever the gold: no ball, no gold spent.
 TEST_F(MergeTest, APriceThatIsNotAThirtyTwoBitWholeNumberBuysNothing) {
   const std::string plenty(40, '9');
-  for (const char* price : {"2147483648", "99999999999", "12.5", "-5", "1e3", ""}) {
+  for (const char* price : {"2147483648", "99999999999"}) {
     SCOPED_TRACE(price);
     scene.reset();
     save.data.SetPrice(price);

@@ -96,6 +96,27 @@ TEST_P(KeyValueStoreTest, KeysAreDataNeverCode) {
   EXPECT_EQ(store_->GetInt("after", 0), 1);
 }
 
+TEST_P(KeyValueStoreTest, KindsAreToldAndCopiesAreExact) {
+  using Kind = KeyValueStore::Kind;
+  ASSERT_TRUE(store_->SetInt("n", -7));
+  ASSERT_TRUE(store_->SetString("t", std::string("a\0b", 3)));
+  EXPECT_EQ(store_->KindOf("n"), Kind::Integer);
+  EXPECT_EQ(store_->KindOf("t"), Kind::Text);
+  EXPECT_EQ(store_->KindOf("none"), Kind::Missing);
+
+  ASSERT_TRUE(store_->CopyValue("n", "n2"));
+  ASSERT_TRUE(store_->CopyValue("t", "t2"));
+  ASSERT_TRUE(store_->CopyValue("t", "n"));  // replaces a value of the other kind
+  ASSERT_TRUE(store_->CopyValue("t", "t"));  // onto itself: unchanged
+  EXPECT_FALSE(store_->CopyValue("none", "n2"));
+  EXPECT_EQ(store_->GetInt("n2", 0), -7);
+  EXPECT_EQ(store_->GetString("t2", ""), std::string("a\0b", 3));
+  EXPECT_EQ(store_->GetString("n", ""), std::string("a\0b", 3));
+  EXPECT_EQ(store_->GetString("t", ""), std::string("a\0b", 3));
+  EXPECT_EQ(store_->KindOf("n2"), Kind::Integer);
+  EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 0u);  // telling a kind reads nothing
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, KeyValueStoreTest, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -107,7 +128,9 @@ TEST(MemoryStoreTest, FailingWritesAreLoggedAndReported) {
   EXPECT_FALSE(store.SetInt("a", 2));
   EXPECT_FALSE(store.SetString("b", "x"));
   EXPECT_FALSE(store.DeleteKey("a"));
-  EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 3u);
+  EXPECT_FALSE(store.CopyValue("a", "c"));
+  EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 4u);
+  EXPECT_FALSE(store.HasKey("c"));
   EXPECT_EQ(store.GetInt("a", 0), 1);
   EXPECT_FALSE(store.HasKey("b"));
 }

@@ -177,6 +177,11 @@ TEST_F(SqliteAccessTest, DeniedAccessLeavesTheSaveAloneAndPlaysOnWithWhatCanBeRe
 }
 
 TEST_F(SqliteAccessTest, RunningOutOfFileDescriptorsLeavesTheSaveAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer runtime probes memory through a pipe of its own; with no descriptor left it reports
+  // every checked object as invalid. The normal build runs this case.
+  GTEST_SKIP() << "needs file descriptors that the sanitizer runtime would take";
+#endif
   MakeSave(path_);
   const std::string before = ReadFile(path_);
   const std::string report = InChild(
@@ -207,6 +212,9 @@ TEST_F(SqliteAccessTest, OpeningWaitsForABusyFile) {
             SQLITE_OK);
   std::thread finisher([other] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The store may be reading at this moment; without a wait of its own the commit would fail and the
+    // write roll back on close.
+    sqlite3_busy_timeout(other, 5000);
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
   });

@@ -1,6 +1,7 @@
 // What the SQLite store adds: values on disk, recovery from unusable files, durability.
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
+#include "store_raw_sql.h"
 #include "store_temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -108,6 +111,43 @@ TEST_F(SqliteStoreTest, DamagedDatabaseIsKeptAside) {
   EXPECT_TRUE(store.SetInt("fresh", 1));
 }
 
+// Files made elsewhere are in the rollback journal mode: switching them to WAL rewrites the header,
+// so a file that is then turned away must be moved aside before any such write. What SQLite says about
+// such a file can quote names from it, line breaks included; the log still gets one line.
+TEST_F(SqliteStoreTest, TurnedAwayFilesAreKeptByteForByteAndReportedOnOneLine) {
+  const auto makeFile = [&](const char* sql) { RawSql(path_, sql); };
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"table of another shape", [&] { makeFile("CREATE TABLE kv (a INTEGER); INSERT INTO kv VALUES (1)"); }},
+      {"index of our name", [&] { makeFile("CREATE TABLE t (a); CREATE INDEX kv ON t (a)"); }},
+      {"damaged schema quoting a name with a line break",
+       [&] {
+         makeFile("CREATE TABLE \"a\nb\" (x); PRAGMA writable_schema=ON;"
+                  "UPDATE sqlite_master SET sql = 'CREATE TABLE garbage(' WHERE name = 'a' || char(10) || 'b'");
+       }},
+      {"damaged pages",
+       [&] {
+         makeFile("PRAGMA page_size=512; CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                  "INSERT INTO kv SELECT 'key' || i, printf('%.100c', 'v') FROM n");
+         std::string bytes = ReadFile(path_);
+         for (std::size_t i = 1024; i < 3072; ++i) bytes[i] = static_cast<char>(i * 37);
+         WriteFile(path_, bytes);
+       }},
+  };
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove(path_);
+    make();
+    const std::string bytes = ReadFile(path_);
+    ASSERT_EQ(bytes[18], 1);  // rollback journal mode
+    SqliteStore store(path_);
+    ASSERT_FALSE(store.MovedAsidePath().empty());
+    EXPECT_EQ(ReadFile(store.MovedAsidePath()), bytes);
+    EXPECT_TRUE(store.SetInt("fresh", 1));
+    for (const auto& entry : engine::log::Recent()) EXPECT_EQ(entry.text.find('\n'), std::string::npos) << entry.text;
+  }
+}
+
 TEST_F(SqliteStoreTest, TwoBrokenFilesInOneSecondAreBothKept) {
   for (const char* garbage : {"first garbage file....", "second garbage file..."}) {
     WriteFile(path_, std::string(garbage) + std::string(600, '!'));
@@ -168,6 +208,33 @@ TEST_F(SqliteStoreTest, WriteBlockedByAnotherWriterFailsCleanly) {
   EXPECT_EQ(reopened.GetInt("Tutorial", 0), 1);
 }
 
+// The listener hears exactly the writes that reached the file: none while a writer blocks the file,
+// one when the held-back changes go in together with the next write.
+TEST_F(SqliteStoreTest, CommitListenerHearsOnlyWritesThatReachedTheFile) {
+  SqliteStore store(path_, std::chrono::milliseconds(50));
+  int commits = 0;
+  store.SetCommitListener([&] { ++commits; });
+  ASSERT_TRUE(store.SetInt("Level", 4));
+  ASSERT_TRUE(store.DeleteKey("Level"));
+  EXPECT_EQ(commits, 2);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(store.SetInt("Level", 5));
+  EXPECT_EQ(commits, 2);
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(store.SetString("Gold", "1"));
+  EXPECT_EQ(commits, 3);
+
+  SqliteStore second(path_);  // another copy holds the save: nothing it is asked to write is committed
+  ASSERT_EQ(second.GetAccess(), SqliteStore::Access::LockedByAnotherCopy);
+  second.SetCommitListener([&] { ++commits; });
+  EXPECT_FALSE(second.SetInt("Level", 9));
+  EXPECT_EQ(commits, 3);
+}
+
 TEST_F(SqliteStoreTest, OutOfRangeIntegerReadsAsTheDefault) {
   { SqliteStore store(path_); }
   sqlite3* db = nullptr;
@@ -180,6 +247,51 @@ TEST_F(SqliteStoreTest, OutOfRangeIntegerReadsAsTheDefault) {
   EXPECT_EQ(store.GetInt("real", 9), 9);
   EXPECT_EQ(store.GetString("real", "d"), "d");
   EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 3u);
+}
+
+// Values the store cannot read are copied row to row, so the copy is exactly what the file held.
+TEST_F(SqliteStoreTest, ValuesOfOtherKindsAreCopiedExactly) {
+  { SqliteStore store(path_); }
+  RawSql(path_, "INSERT INTO kv VALUES ('big', 1099511627776), ('real', 1.5), ('blob', x'00ff10'), ('null', NULL)");
+  const std::map<std::string, std::string> expected = {
+      {"big", "integer:1099511627776"}, {"real", "real:1.5"}, {"blob", "blob:X'00FF10'"}, {"null", "null:NULL"}};
+  const char* keys[] = {"big", "real", "blob", "null"};
+  {
+    SqliteStore store(path_);
+    for (const char* key : keys) {
+      SCOPED_TRACE(key);
+      EXPECT_EQ(store.KindOf(key), SqliteStore::Kind::Other);
+      ASSERT_TRUE(store.CopyValue(key, std::string(key) + ".copy"));
+      EXPECT_EQ(store.KindOf(std::string(key) + ".copy"), SqliteStore::Kind::Other);
+      ASSERT_TRUE(store.SetInt(key, 1));  // the original is replaced afterwards
+    }
+  }
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    const std::string copy = RawRow(path_, std::string(key) + ".copy");
+    EXPECT_EQ(copy, expected.at(key));
+    EXPECT_EQ(RawRow(path_, key), "integer:1");
+  }
+}
+
+// A copy held back by a blocked write still copies the row as it was when the copy was asked for,
+// though the original is replaced in the same held-back batch (and sorts before the copy's key).
+TEST_F(SqliteStoreTest, HeldBackCopyKeepsTheOriginalRow) {
+  { SqliteStore store(path_); }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "INSERT INTO kv VALUES ('big', 1099511627776)", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    SqliteStore store(path_, std::chrono::milliseconds(50));
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store.CopyValue("big", "big.copy"));
+    EXPECT_FALSE(store.SetInt("big", 1));
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(store.SetInt("Tutorial", 1));
+  }
+  sqlite3_close(other);
+  EXPECT_EQ(RawRow(path_, "big.copy"), "integer:1099511627776");
+  EXPECT_EQ(RawRow(path_, "big"), "integer:1");
 }
 
 // A child writes numbered values and acknowledges each committed write through a pipe; it is killed

@@ -232,6 +232,8 @@ class KilledStore final : public engine::KeyValueStore {
   bool SetInt(std::string_view k, std::int32_t v) override { return Write() && inner_.SetInt(k, v); }
   bool SetString(std::string_view k, std::string_view v) override { return Write() && inner_.SetString(k, v); }
   bool DeleteKey(std::string_view k) override { return Write() && inner_.DeleteKey(k); }
+  Kind KindOf(std::string_view k) const override { return inner_.KindOf(k); }
+  bool CopyValue(std::string_view from, std::string_view to) override { return Write() && inner_.CopyValue(from, to); }
 
  private:
   bool Write() { return left_-- > 0; }
@@ -273,6 +275,23 @@ TEST(LevelAdvance, AKillAfterAnyWriteOfAWinLeavesAPlayableStore) {
       }
       EXPECT_FALSE(disk.HasKey("LevelAdvance"));
     }
+  }
+}
+
+TEST(LevelAdvance, AnUnreadableJournalIsKeptBeforeItIsDropped) {
+  for (const std::string journal : {"garbage", "{\"Level\":\"3\",\"LevelData\":{}}", "{\"Level\":3}"}) {
+    SCOPED_TRACE(journal);
+    engine::MemoryStore disk;
+    GameData data(disk);
+    data.SetLevelNumber(2);
+    data.SetTutorial(1);
+    disk.SetString("LevelAdvance", journal);
+    engine::log::Clear();
+    level_advance::RepairSavedProgress(data);
+    EXPECT_FALSE(disk.HasKey("LevelAdvance"));
+    EXPECT_EQ(disk.GetString("LevelAdvance.unreadable", ""), journal);
+    EXPECT_EQ(data.GetLevelNumber(), 2);
+    EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 1u);
   }
 }
 

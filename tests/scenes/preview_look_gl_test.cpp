@@ -4,6 +4,7 @@
 #include "media/render_gl_support.h"
 
 #include "platform/render/Camera.h"
+#include "platform/sdl/GlRenderBackend.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIText.h"
@@ -40,8 +41,8 @@ std::string NameOf(const Size& s) { return std::to_string(s.width) + "x" + std::
 
 // The showcase scene after one second, drawn in a window of its own.
 struct PreviewShot {
-  void Take(Size size, int multisamples) {
-    video_ = rendertest::OpenTestVideo(rt_, GlProfile::Core33, size.width, size.height, multisamples);
+  void Take(Size size, int multisamples, EdgeSmoothing smoothing = EdgeSmoothing::Auto) {
+    video_ = rendertest::OpenTestVideo(rt_, GlProfile::Core33, size.width, size.height, multisamples, smoothing);
     if (!video_) return;
     scenes::BuildPreviewScene(rt_);
     rt_.RunFrames(60, 1.0f / 60.0f);
@@ -70,7 +71,8 @@ struct PreviewShot {
   }
 
   // Rows across the left edge of the tower (sky on one side, a slab on the other) whose edge pixel is a
-  // blend of the two, as multisampling leaves it: between them, not near either. Out of `rows` looked at.
+  // blend of the two, as multisampling or the edge pass leaves it: between them, not near either. Out of
+  // `rows` looked at.
   int BlendedEdgeRows(int& rows) const {
     const int top = int(camera_->WorldToScreenPoint({0, 0, 0}).y);
     const int bottom = int(camera_->WorldToScreenPoint({0, -4.2f, 0}).y);
@@ -156,7 +158,20 @@ TEST_P(PreviewLook, SmoothEdgesSoftLightAndLabelsClearOfTheTower) {
 INSTANTIATE_TEST_SUITE_P(Sizes, PreviewLook, ::testing::Values(Size{720, 1280}, Size{1080, 1920}, Size{1280, 720}),
                          [](const auto& info) { return NameOf(info.param); });
 
-// The edge check above is worth something only because hard edges fail it.
+// Software renderers smooth by the edge pass (the test above): multisampling, where the driver has it,
+// passes the same check.
+TEST(PreviewLookEdges, MultisamplingBlendsThemToo) {
+  PreviewShot shot;
+  shot.Take({720, 1280}, 4, EdgeSmoothing::Multisample);
+  RENDER_TEST_REQUIRE_GL(shot.video_);
+  if (shot.video_.backend->Smoothing() != SmoothingMethod::Multisample) GTEST_SKIP() << "no multisampling here";
+  int rows = 0;
+  const int blended = shot.BlendedEdgeRows(rows);
+  EXPECT_GT(rows, 20);
+  EXPECT_GT(blended, rows / 3) << blended << " of " << rows;
+}
+
+// The edge checks above are worth something only because hard edges fail them.
 TEST(PreviewLookEdges, OneSampleAPixelLeavesThemStepped) {
   PreviewShot shot;
   shot.Take({720, 1280}, 1);

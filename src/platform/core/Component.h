@@ -89,7 +89,7 @@ class Component : public Object {
   // starts and updates like any other.
   bool destroyRequested_ = false;
   uint8_t callbacks_ = 0;  // which per-frame hooks the concrete type overrides
-  int32_t frameListIndex_ = -1;
+  int32_t frameListIndex_[3] = {-1, -1, -1};  // place in each per-hook list of the runtime, -1: not listed
 };
 
 // Which per-frame hooks a component type overrides, so the runtime only visits those.

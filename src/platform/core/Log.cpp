@@ -69,6 +69,10 @@ std::size_t CountAtLeast(spdlog::level::level_enum level) { return Shared().reco
 void Clear() { Shared().record->ClearAll(); }
 
 void AddFileSink(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the page's console keeps the log; a file would only grow in the page's storage.
+  (void)path;
+#else
   try {
     auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path);
     file->set_level(spdlog::level::debug);
@@ -78,6 +82,7 @@ void AddFileSink(const std::string& path) {
   } catch (const std::exception& e) {
     Logger().error("cannot open log file {}: {}", path, e.what());
   }
+#endif
 }
 
 }  // namespace engine::log

@@ -23,7 +23,8 @@ std::size_t CountAtLeast(spdlog::level::level_enum level);
 void Clear();
 
 // Adds a file sink (one line per entry) next to the console; used by the game for its data folder.
-// Warnings and errors are written at once, other lines within a second, and all at exit.
+// Warnings and errors are written at once, other lines within a second, and all at exit. Not in the
+// browser: its console keeps the log.
 void AddFileSink(const std::string& path);
 
 }  // namespace engine::log

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <typeinfo>
 #include <unordered_set>
@@ -250,9 +251,10 @@ std::vector<SceneObject*> Runtime::FindWithTag(std::string_view tag) const {
 // ---------------------------------------------------------------- lifecycle
 
 void Runtime::OnComponentAttached(Component& c) {
-  if (c.callbacks_ != 0) {
-    c.frameListIndex_ = int32_t(frameList_.size());
-    frameList_.push_back(&c);
+  for (int hook = 0; hook < 3; ++hook) {
+    if (!(c.callbacks_ & (1u << hook))) continue;
+    c.frameListIndex_[hook] = int32_t(frameLists_[hook].size());
+    frameLists_[hook].push_back(&c);
   }
 }
 
@@ -339,10 +341,11 @@ void Runtime::RunPendingStarts() {
 }
 
 void Runtime::RunFrameList(uint8_t callback) {
-  const std::size_t n = frameList_.size();  // components added during the pass wait for the next frame
-  for (std::size_t i = 0; i < n && i < frameList_.size(); ++i) {
-    Component* c = frameList_[i];
-    if (!(c->callbacks_ & callback) || !c->active_ || c->stage_ != ComponentStage::Started) continue;
+  const std::vector<Component*>& list = frameLists_[std::countr_zero(unsigned(callback))];
+  const std::size_t n = list.size();  // components added during the pass wait for the next frame
+  for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c->active_ || c->stage_ != ComponentStage::Started) continue;
     switch (callback) {
       case ComponentCallbacks::kFixedUpdate: CallGuarded(*c, "OnFixedUpdate", [&] { c->OnFixedUpdate(); }); break;
       case ComponentCallbacks::kUpdate: CallGuarded(*c, "OnUpdate", [&] { c->OnUpdate(); }); break;
@@ -658,12 +661,15 @@ void Runtime::FreeTornDown(SceneObject& root, std::vector<Ref<SceneObject>>& dyi
 }
 
 void Runtime::RemoveFromFrameList(Component& c) {
-  if (c.frameListIndex_ < 0) return;
-  const auto idx = std::size_t(c.frameListIndex_);
-  frameList_[idx] = frameList_.back();
-  frameList_[idx]->frameListIndex_ = int32_t(idx);
-  frameList_.pop_back();
-  c.frameListIndex_ = -1;
+  for (int hook = 0; hook < 3; ++hook) {
+    if (c.frameListIndex_[hook] < 0) continue;
+    std::vector<Component*>& list = frameLists_[hook];
+    const auto idx = std::size_t(c.frameListIndex_[hook]);
+    list[idx] = list.back();
+    list[idx]->frameListIndex_[hook] = int32_t(idx);
+    list.pop_back();
+    c.frameListIndex_[hook] = -1;
+  }
 }
 
 void Runtime::RemoveFromStorage(SceneObject& o) {

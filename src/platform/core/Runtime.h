@@ -151,7 +151,9 @@ class Runtime {
   std::unordered_set<std::string> notices_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> frameList_;  // components with per-frame hooks
+  // One list per per-frame hook (fixed, update, late), of the components that override it: a frame walks
+  // only those that have something to run.
+  std::vector<Component*> frameLists_[3];
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;

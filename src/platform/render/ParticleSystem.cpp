@@ -56,6 +56,7 @@ void ParticleSystem::Play(bool withChildren) {
       if (s.playing) return;
     }
     if (!s.playing) p.StartPlayback();
+    p.WakeAdvance();
   });
 }
 
@@ -67,6 +68,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     s.emitting = false;
     s.paused = false;
     if (behavior == ParticleStopBehavior::StopEmittingAndClear) s.particles.clear();
+    p.WakeAdvance();
   });
 }
 
@@ -84,6 +86,7 @@ void ParticleSystem::Emit(int count) {
     state_->seeded = true;
   }
   EmitNow(count);
+  WakeAdvance();
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {

@@ -97,7 +97,12 @@ class ParticleSystem final : public Renderer {
 
   void OnEnable() override;
   void OnDisable() override;
-  bool NeedsAdvance() const override { return true; }
+  // Idle (paused, or stopped with nothing left to age or finish) systems are not advanced; playing, stopping
+  // or emitting wakes them again.
+  bool NeedsAdvance() const override {
+    const State& s = *state_;
+    return !s.paused && (s.playing || s.stopActionPending || !s.particles.empty());
+  }
   void Advance(float dt) override;
   void Submit(FrameBuilder& frame) override;
 

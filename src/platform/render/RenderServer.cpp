@@ -68,6 +68,12 @@ void RenderServer::Add(Renderer& r) {
   r.server_ = this;
   renderers_.push_back(&r);
   r.serverSlot_ = int(renderers_.size());
+  if (r.NeedsAdvance()) animated_.push_back(&r);
+}
+
+void RenderServer::Wake(Renderer& r) {
+  if (*r.server_ == this && r.NeedsAdvance() && std::find(animated_.begin(), animated_.end(), &r) == animated_.end())
+    animated_.push_back(&r);
 }
 
 void RenderServer::Remove(Renderer& r) {
@@ -78,6 +84,7 @@ void RenderServer::Remove(Renderer& r) {
     renderers_[index]->serverSlot_ = int(index + 1);
     renderers_.pop_back();
   }
+  std::erase(animated_, &r);  // not by NeedsAdvance: this may run from the base destructor
   r.server_ = nullptr;
   r.serverSlot_ = 0;
 }
@@ -115,7 +122,7 @@ void RenderServer::BeginFrame() { Canvas::PlaceAll(Runtime::Current().Screen(), 
 
 void RenderServer::Render() {
   Advance(Runtime::Current().Time().deltaTime);
-  DrawCurrentFrame();
+  if (buildsFrames_) DrawCurrentFrame();
 }
 
 void RenderServer::DrawCurrentFrame() {
@@ -128,10 +135,10 @@ void RenderServer::Advance(float dt) {
   // A stop action may deactivate an effect (and so unregister it) while we walk: walk a copy.
   std::vector<Renderer*>& moving = scratch_.advancing;
   moving.clear();
-  for (Renderer* r : renderers_)
-    if (r->NeedsAdvance()) moving.push_back(r);
+  moving.assign(animated_.begin(), animated_.end());
   for (Renderer* r : moving)
     if (*r->server_ == this) r->Advance(dt);
+  std::erase_if(animated_, [](const Renderer* r) { return !r->NeedsAdvance(); });  // gone idle
 }
 
 void RenderServer::BuildFrame() {

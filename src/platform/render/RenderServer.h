@@ -64,6 +64,8 @@ class RenderServer final : public Server {
 
   void Add(Renderer& renderer);
   void Remove(Renderer& renderer);
+  // A registered renderer whose NeedsAdvance may have turned true (a particle system started playing).
+  void Wake(Renderer& renderer);
   void Add(Camera& camera);
   void Remove(Camera& camera);
   void Add(Light& light);
@@ -76,8 +78,12 @@ class RenderServer final : public Server {
 
   // Frame hook: places the canvases (in front of their cameras) before anyone reads them this frame.
   void BeginFrame() override;
-  // Frame hook: advances effects by the frame's time, then builds and draws the frame.
+  // Frame hook: advances effects by the frame's time, then builds and draws the frame (unless frames are off).
   void Render() override;
+  // Off: the frame hook only advances effects and builds no draw list; for headless runs that nobody looks at
+  // (the play simulator), which then do none of the work only a picture needs. DrawCurrentFrame still builds.
+  void SetBuildsFrames(bool on) { buildsFrames_ = on; }
+  bool BuildsFrames() const { return buildsFrames_; }
   // Builds and draws the current state again without advancing anything (screenshots).
   void DrawCurrentFrame();
 
@@ -99,6 +105,7 @@ class RenderServer final : public Server {
   std::unique_ptr<RenderBackend> backend_;
   RenderSettings settings_;
   std::vector<Renderer*> renderers_;
+  std::vector<Renderer*> animated_;  // the registered renderers that need advancing (live particles, trails)
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<BlobShadowCaster*> blobCasters_;
@@ -106,6 +113,7 @@ class RenderServer final : public Server {
   RenderStats stats_;
   TexturePtr particleTexture_;
   std::unordered_set<const Renderer*> onCameraCanvases_;  // this frame's, drawn after their canvas's UI
+  bool buildsFrames_ = true;
   // Lists rebuilt every frame, kept so that a steady frame allocates nothing.
   struct Scratch {
     std::vector<Canvas*> canvases;

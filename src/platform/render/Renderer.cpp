@@ -58,4 +58,8 @@ void Renderer::OnDisable() {
   if (*server_) (*server_)->Remove(*this);
 }
 
+void Renderer::WakeAdvance() {
+  if (*server_) (*server_)->Wake(*this);
+}
+
 }  // namespace engine

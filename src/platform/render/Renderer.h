@@ -34,12 +34,15 @@ class Renderer : public Component {
   void OnDisable() override;
 
   // Driven by the render server once per frame, before drawing (particles and trails move here).
+  // Asked when the renderer registers, after each advance, and on WakeAdvance: the server advances only
+  // renderers that said yes, until they say no.
   virtual bool NeedsAdvance() const { return false; }
   virtual void Advance(float dt) {}
   // Adds this renderer's geometry to the camera pass being built.
   virtual void Submit(FrameBuilder& frame) = 0;
 
  protected:
+  void WakeAdvance();  // NeedsAdvance may have turned true
   Renderer() = default;
   Renderer(const Renderer&) = default;
   // The material a slot gets when written to while empty (and what an empty renderer draws with).

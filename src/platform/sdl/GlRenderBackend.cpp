@@ -1,8 +1,9 @@
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include "platform/sdl/GlRenderBackend.h"
 
 #include "platform/core/Log.h"
+#include "platform/sdl/GlEdgePass.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlResourceCache.h"
 #include "platform/sdl/GlShaderSources.h"
@@ -69,18 +70,28 @@ struct GlRenderBackend::Impl {
   MeshProgram plainMesh, shadowedMesh;  // without and with blob shadows
   const MeshProgram* mesh = &plainMesh;  // this pass's
   GLuint flatProgram = 0, backgroundProgram = 0;
+  gl::EdgePass edgePass;
   GLint flatViewProjection = -1;
   GLint backgroundTop = -1, backgroundBottom = -1;
 
   // The picture as drawn: multisampled when the driver can (`samples` > 1), resolved into `fbo`.
-  // `fbo` (colour renderbuffer plus a depth texture) is what screenshots and the depth texture read.
-  GLuint fbo = 0, colorBuffer = 0, depthTexture = 0;
+  // `fbo` (colour texture plus a depth texture) is what screenshots and the depth texture read.
+  // With the edge pass, `fbo` holds the scene alone: the pass copies it, smoothed, into the window (or,
+  // when the window is of another size, into `finalFbo`) and the UI is drawn there.
+  GLuint fbo = 0, colorTexture = 0, depthTexture = 0;
   GLuint overlayDepth = 0;  // canvas overlays draw on this, keeping the scene's depth intact
   GLuint msFbo = 0, msColor = 0, msDepth = 0, msOverlayDepth = 0;
+  GLuint finalFbo = 0, finalColor = 0;
+  SmoothingMethod method = SmoothingMethod::None;
   int samplesWanted = 4, samples = 0;
+  int multisamplesAsked = 4;
+  EdgeSmoothing smoothingAsked = EdgeSmoothing::Auto;
   bool warnedNoMultisampling = false;
   bool directResolve = true;  // the window takes the multisampled frame as it is
   bool targetStale = false;   // the single-sample target lags behind the window (see Present)
+  enum class Finished : uint8_t { InTarget, InWindow, InFinal };
+  Finished finished = Finished::InTarget;  // where the last frame's whole picture is
+  bool uiOnSceneTarget = true;  // the UI goes where the scene went (not so after the edge pass)
   bool overlayDepthAttached = false;
   int targetWidth = 0, targetHeight = 0;
   bool targetOk = false;
@@ -98,8 +109,13 @@ struct GlRenderBackend::Impl {
   std::vector<render::DynamicVertex> uiVertices;
   std::vector<UiBatch> uiBatches;
 
-  Impl(std::shared_ptr<SdlWindow> w, int multisamples)
-      : window(std::move(w)), es(window->Profile() == GlProfile::Es30), samplesWanted(multisamples) {}
+  Impl(std::shared_ptr<SdlWindow> w, int multisamples, EdgeSmoothing smoothing)
+      : window(std::move(w)),
+        es(window->Profile() == GlProfile::Es30),
+        method(ChooseSmoothing(multisamples, smoothing, window->GlRendererText())),
+        samplesWanted(method == SmoothingMethod::Multisample ? multisamples : 1),
+        multisamplesAsked(multisamples),
+        smoothingAsked(smoothing) {}
 
   void BuildMeshProgram(MeshProgram& p, const char* name, const char* fragment) {
     p.id = gl::BuildProgram(es, name, gl::shaders::kMeshVertex, fragment);
@@ -127,7 +143,7 @@ struct GlRenderBackend::Impl {
     BuildMeshProgram(shadowedMesh, "mesh with blob shadows", shadowed.c_str());
     flatProgram = gl::BuildProgram(es, "flat", gl::shaders::kFlatVertex, gl::shaders::kFlatFragment);
     backgroundProgram =
-        gl::BuildProgram(es, "background", gl::shaders::kBackgroundVertex, gl::shaders::kBackgroundFragment);
+        gl::BuildProgram(es, "background", gl::shaders::kFullScreenVertex, gl::shaders::kBackgroundFragment);
     if (backgroundProgram) {
       backgroundTop = glGetUniformLocation(backgroundProgram, "uTop");
       backgroundBottom = glGetUniformLocation(backgroundProgram, "uBottom");
@@ -138,6 +154,16 @@ struct GlRenderBackend::Impl {
       flatViewProjection = glGetUniformLocation(flatProgram, "uViewProjection");
     }
     glUseProgram(0);
+    if (method == SmoothingMethod::EdgePass) {
+      if (edgePass.Build(es)) {
+        if (smoothingAsked == EdgeSmoothing::Auto)
+          LOG_INFO("render: {} draws on the CPU; edges are smoothed by a pass over the picture instead of "
+                   "multisampling", window->GlRendererText());
+      } else {
+        method = SmoothingMethod::Multisample;  // the shader failed (logged): smooth edges the other way
+        samplesWanted = multisamplesAsked;
+      }
+    }
 
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &emptyVao);
@@ -170,11 +196,15 @@ struct GlRenderBackend::Impl {
 
   void ReleaseTarget() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+    if (colorTexture) glDeleteTextures(1, &colorTexture);
     if (depthTexture) glDeleteTextures(1, &depthTexture);
     if (overlayDepth) glDeleteRenderbuffers(1, &overlayDepth);
-    fbo = colorBuffer = depthTexture = overlayDepth = 0;
+    fbo = colorTexture = depthTexture = overlayDepth = 0;
     ReleaseMultisampled();
+    if (finalFbo) glDeleteFramebuffers(1, &finalFbo);
+    if (finalColor) glDeleteRenderbuffers(1, &finalColor);
+    finalFbo = finalColor = 0;
+    finished = Finished::InTarget;
     overlayDepthAttached = false;
     targetWidth = targetHeight = 0;
     targetOk = false;
@@ -223,7 +253,15 @@ struct GlRenderBackend::Impl {
   // The framebuffer the passes draw into.
   GLuint DrawTarget() const { return msFbo ? msFbo : fbo; }
 
-  // The offscreen picture: colour renderbuffer plus a depth texture (which cameras may ask to keep).
+  static void ClampedTexture(GLenum filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+
+  // The offscreen picture: colour texture (the edge pass reads it) plus a depth texture (which cameras
+  // may ask to keep).
   bool EnsureTarget(int width, int height) {
     if (fbo && width == targetWidth && height == targetHeight) return targetOk;
     ReleaseTarget();
@@ -231,17 +269,15 @@ struct GlRenderBackend::Impl {
     targetHeight = height;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &colorBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+    glGenTextures(1, &colorTexture);
+    glBindTexture(GL_TEXTURE_2D, colorTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    ClampedTexture(GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
     glGenTextures(1, &depthTexture);
     glBindTexture(GL_TEXTURE_2D, depthTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ClampedTexture(GL_NEAREST);
     glGenRenderbuffers(1, &overlayDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, overlayDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
@@ -331,9 +367,11 @@ struct GlRenderBackend::Impl {
     glUniformMatrix4fv(flatViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   }
 
+  // Behind what is drawn already: at the far plane, depth-tested, so covered pixels are never shaded.
   void DrawGradient(const glm::vec4& top, const glm::vec4& bottom) {
     if (!backgroundProgram) return;
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -343,17 +381,16 @@ struct GlRenderBackend::Impl {
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls;
-    glDepthMask(GL_TRUE);
   }
 
   // A canvas overlay never clears the colour under it nor counts as the camera's depth texture.
   void DrawPass(const render::CameraPass& pass, const render::DrawList& frame, bool canvasOverlay = false) {
     glDepthMask(GL_TRUE);
+    // A gradient fills every pixel the opaque things leave (after them): no colour clear under it.
+    const bool gradient = pass.clearColor && !canvasOverlay && pass.clearGradient && backgroundProgram;
     if (pass.clearColor && !canvasOverlay) {
       glClearColor(pass.clear.x, pass.clear.y, pass.clear.z, pass.clear.w);
-      // The gradient covers every pixel: its colours need no clear under them.
-      glClear(pass.clearGradient && backgroundProgram ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      if (pass.clearGradient) DrawGradient(pass.clear, pass.clearBottom);
+      glClear(gradient ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -385,6 +422,7 @@ struct GlRenderBackend::Impl {
       DrawMeshRun(opaque[keys[start].index], start, end - start);
       start = end;
     }
+    if (gradient) DrawGradient(pass.clear, pass.clearBottom);
 
     // Transparent: back to front, no depth writes.
     if (!pass.vertices.empty()) {
@@ -492,7 +530,7 @@ struct GlRenderBackend::Impl {
   }
 
   void AttachDepth(bool overlay) {
-    if (overlay == overlayDepthAttached) return;
+    if (!uiOnSceneTarget || overlay == overlayDepthAttached) return;
     if (msFbo)
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, overlay ? msOverlayDepth : msDepth);
     else if (overlay)
@@ -530,6 +568,11 @@ struct GlRenderBackend::Impl {
   // refuses that blit (formats that differ on some phones), every frame is resolved into the target first.
   void Present(int width, int height) {
     const glm::ivec2 screen = window->DrawableSize();
+    if (finished == Finished::InWindow) return;
+    if (finished == Finished::InFinal) {
+      BlitToWindow(finalFbo, width, height, screen);
+      return;
+    }
     if (msFbo && directResolve && screen.x == width && screen.y == height && !depthRequested) {
       while (glGetError() != GL_NO_ERROR) {
       }
@@ -545,16 +588,58 @@ struct GlRenderBackend::Impl {
     }
     Resolve(width, height);
     targetStale = false;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    BlitToWindow(fbo, width, height, screen);
+  }
+
+  void BlitToWindow(GLuint from, int width, int height, glm::ivec2 screen) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT,
                       screen.x == width && screen.y == height ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
+  // A frame-sized picture for the smoothed scene and the UI when the window is of another size.
+  bool EnsureFinal(int width, int height) {
+    if (finalFbo) return true;
+    glGenFramebuffers(1, &finalFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
+    glGenRenderbuffers(1, &finalColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, finalColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, finalColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, overlayDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    LOG_ERROR("render: the {}x{} picture for the smoothed frame is not usable; edges are left as drawn", width, height);
+    glDeleteFramebuffers(1, &finalFbo);
+    glDeleteRenderbuffers(1, &finalColor);
+    finalFbo = finalColor = 0;
+    return false;
+  }
+
+  // The drawn scene, smoothed, into the window when it is of the frame's size (else into `finalFbo`),
+  // which then takes the UI. The window's own depth buffer serves canvas overlays there.
+  void SmoothScene(int width, int height) {
+    const glm::ivec2 screen = window->DrawableSize();
+    if (screen.x == width && screen.y == height) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      finished = Finished::InWindow;
+    } else if (EnsureFinal(width, height)) {
+      glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
+      finished = Finished::InFinal;
+    } else {
+      return;
+    }
+    glViewport(0, 0, width, height);
+    edgePass.Draw(colorTexture, width, height);
+    uiOnSceneTarget = false;
+  }
+
   void Draw(const render::DrawList& frame) {
     drawCalls = 0;
     depthRequested = false;
+    finished = Finished::InTarget;
+    uiOnSceneTarget = true;
     if (!plainMesh.id || !shadowedMesh.id || !flatProgram) return;
     window->MakeCurrent();
     const int width = std::clamp(frame.width, 1, 16384), height = std::clamp(frame.height, 1, 16384);
@@ -569,6 +654,10 @@ struct GlRenderBackend::Impl {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const auto& pass : frame.passes) DrawPass(pass, frame);
+    if (method == SmoothingMethod::EdgePass && edgePass) {
+      SmoothScene(width, height);
+      ++drawCalls;
+    }
     DrawUiAndCanvasOverlays(frame);
     glBindVertexArray(0);
     Present(width, height);
@@ -578,8 +667,8 @@ struct GlRenderBackend::Impl {
   }
 };
 
-GlRenderBackend::GlRenderBackend(std::shared_ptr<SdlWindow> window, int multisamples)
-    : impl_(std::make_unique<Impl>(std::move(window), multisamples)) {
+GlRenderBackend::GlRenderBackend(std::shared_ptr<SdlWindow> window, int multisamples, EdgeSmoothing smoothing)
+    : impl_(std::make_unique<Impl>(std::move(window), multisamples, smoothing)) {
   impl_->window->MakeCurrent();
   impl_->Init();
 }
@@ -598,11 +687,14 @@ bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
   width = impl_->targetWidth;
   height = impl_->targetHeight;
   rgba.resize(std::size_t(width) * std::size_t(height) * 4);
-  if (impl_->targetStale) {
+  GLuint from = impl_->fbo;
+  if (impl_->finished == Impl::Finished::InWindow) from = 0;  // the back buffer, until the window is swapped
+  if (impl_->finished == Impl::Finished::InFinal) from = impl_->finalFbo;
+  if (impl_->finished == Impl::Finished::InTarget && impl_->targetStale) {
     impl_->Resolve(width, height);
     impl_->targetStale = false;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -610,6 +702,11 @@ bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
 }
 
 int GlRenderBackend::Samples() const { return impl_->samples; }
+SmoothingMethod GlRenderBackend::Smoothing() const {
+  return impl_->method == SmoothingMethod::Multisample && impl_->samples <= 1 && impl_->targetOk
+             ? SmoothingMethod::None
+             : impl_->method;
+}
 uint32_t GlRenderBackend::DepthTexture() const { return impl_->depthRequested ? impl_->depthTexture : 0; }
 int GlRenderBackend::DrawCalls() const { return impl_->drawCalls; }
 TextRasterizer& GlRenderBackend::Text() { return impl_->text; }

@@ -2,9 +2,11 @@
 // Draws the render server's frames with OpenGL 3.3 core / GLES 3.0: meshes instanced by (mesh, texture,
 // shading), transparent things back to front, then the UI, with the 3D things of camera-space canvases
 // drawn after their canvas's UI on a depth buffer of their own. Frames are drawn into an offscreen target
-// of the frame's size (kept for screenshots and the depth texture) and copied to the window; where the
-// driver can, the frame is drawn multisampled and resolved into that target before the copy.
+// of the frame's size (kept for screenshots and the depth texture) and copied to the window. Smooth edges
+// come from multisampling (resolved on the way to the window) or, on software renderers, from a pass over
+// the drawn scene that writes it, smoothed, to the window before the UI is drawn there.
 #include "platform/render/RenderBackend.h"
+#include "platform/sdl/EdgeSmoothing.h"
 
 #include <memory>
 #include <vector>
@@ -17,8 +19,10 @@ class TextRasterizer;
 class GlRenderBackend final : public RenderBackend {
  public:
   // The window's GL context must be current; the backend keeps the window (and so the context) alive.
-  // Frames are drawn with `multisamples` samples a pixel (fewer when the driver offers fewer; 1: none).
-  explicit GlRenderBackend(std::shared_ptr<SdlWindow> window, int multisamples = 4);
+  // Edges are smoothed when `multisamples` > 1: with that many samples a pixel (fewer when the driver
+  // offers fewer) or by the edge pass, as `smoothing` says.
+  explicit GlRenderBackend(std::shared_ptr<SdlWindow> window, int multisamples = 4,
+                           EdgeSmoothing smoothing = EdgeSmoothing::Auto);
   ~GlRenderBackend() override;
 
   const char* Name() const override { return "gl"; }
@@ -26,10 +30,13 @@ class GlRenderBackend final : public RenderBackend {
   bool Ready() const;
   void Draw(const render::DrawList& frame) override;
 
-  // Pixels of the last drawn frame, RGBA, rows bottom-up; false when nothing was drawn yet.
+  // Pixels of the last drawn frame, RGBA, rows bottom-up; false when nothing was drawn yet. Read before
+  // the window is swapped: a smoothed frame may be only in the window's back buffer.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
   // Samples a pixel the frames are drawn with (0 before the first frame or without multisampling).
   int Samples() const;
+  // How edges are smoothed (None where multisampling was asked for and the driver offers none).
+  SmoothingMethod Smoothing() const;
   // GL name of the last frame's depth texture when a camera asked for one, else 0.
   uint32_t DepthTexture() const;
   // GL draw calls of the last frame.

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include "platform/sdl/GlResourceCache.h"
 

@@ -1,3 +1,5 @@
+// The desktop's loop; the browser's is BrowserMainLoop.cpp.
+#ifndef __EMSCRIPTEN__
 #include "platform/sdl/MainLoop.h"
 
 #include "platform/core/Log.h"
@@ -76,3 +78,4 @@ long long RunMainLoop(Runtime& runtime, SdlWindow& window, const MainLoopOptions
 }
 
 }  // namespace engine
+#endif

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include "platform/sdl/SdlWindow.h"
 
@@ -47,10 +47,11 @@ std::shared_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     error = std::string("no display available: cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  // A hidden window (tests, tools) keeps its exact size; a shown one must fit the display it opened on.
+  // A hidden window (tests, tools) keeps its exact size; a shown one must fit the display it opened on
+  // (unless the page it is drawn on gives it its size).
   SDL_Rect usable{};
   const int display = SDL_GetWindowDisplayIndex(w->window_);
-  if (!options.hidden && display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+  if (!options.hidden && options.fitToDisplay && display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
     const glm::ivec2 wanted(std::max(1, options.width), std::max(1, options.height));
     const glm::ivec2 fitted = FitWindowToDisplay(wanted, {usable.w, usable.h});
     if (fitted != wanted) {
@@ -67,10 +68,10 @@ std::shared_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
 
-  w->glVersion_ = epoxy_gl_version();
+  w->glVersion_ = gl::ContextVersion();
   w->glVersionText_ = Text(GL_VERSION);
   w->glRendererText_ = Text(GL_RENDERER);
-  const bool desktop = epoxy_is_desktop_gl();
+  const bool desktop = gl::IsDesktopContext();
   const int needed = es ? 30 : 33;
   if (desktop == es || w->glVersion_ < needed) {
     error = "OpenGL " + std::string(es ? "ES 3.0" : "3.3") + " or newer needed, got \"" + w->glVersionText_ + "\"";

@@ -1,9 +1,10 @@
 #pragma once
-// The game window: SDL2 with an OpenGL context through libepoxy (3.3 core on desktops, or ES 3.0).
-// Portrait 720x1280 by default, shrunk (aspect kept) to fit the display it opens on; resizable, high-DPI
-// aware. Keeps the runtime's Screen() in pixels.
+// The game window: SDL2 with an OpenGL context (3.3 core on desktops through libepoxy, or ES 3.0; WebGL 2
+// in the browser). Portrait 720x1280 by default, shrunk (aspect kept) to fit the display it opens on;
+// resizable, high-DPI aware. Keeps the runtime's Screen() in pixels.
 #include "platform/core/Input.h"
 #include "platform/core/MathUtil.h"
+#include "platform/sdl/EdgeSmoothing.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +26,9 @@ struct WindowOptions {
   bool highDpi = true;
   bool vsync = true;
   bool hidden = false;  // tests and tools draw without showing anything
+  bool fitToDisplay = true;  // shrink a shown window to fit its display; off in the browser, where the page sizes it
   int multisamples = 4;  // samples a pixel for smooth edges (fewer where the driver offers fewer; 1: none)
+  EdgeSmoothing edgeSmoothing = EdgeSmoothing::Auto;  // how, when multisamples > 1
   GlProfile profile = GlProfile::Core33;
 };
 

@@ -26,10 +26,16 @@ bool AlreadyInstalled(Runtime& runtime) {
 
 void InstallDesktopServices(Runtime& runtime, const std::filesystem::path& reportLogPath) {
   if (AlreadyInstalled(runtime)) return;
+  InstallLocalServices(runtime, reportLogPath, std::make_unique<SdlVibration>());
+}
+
+void InstallLocalServices(Runtime& runtime, const std::filesystem::path& reportLogPath,
+                          std::unique_ptr<VibrationService> vibration) {
+  if (AlreadyInstalled(runtime)) return;
   auto log = std::make_shared<ReportLog>(reportLogPath);
   runtime.AddServer<GameServicesSdk>(std::make_unique<LocalGameServicesSdk>(log));
   runtime.AddServer<AnalyticsClient>(std::make_unique<LocalAnalyticsClient>(log));
-  runtime.AddServer<VibrationService>(std::make_unique<SdlVibration>());
+  runtime.AddServer<VibrationService>(std::move(vibration));
 }
 
 HeadlessServices InstallHeadlessServices(Runtime& runtime) {

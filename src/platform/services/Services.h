@@ -9,6 +9,7 @@
 #include "platform/core/Runtime.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -21,8 +22,13 @@ class HeadlessVibration;
 // reports.jsonl in the game's data folder (beside the save store).
 std::filesystem::path DefaultReportLogPath();
 
+class VibrationService;
+
 // Local report log for the publisher SDK and analytics (one file, shared), SDL rumble for vibration.
 void InstallDesktopServices(Runtime& runtime, const std::filesystem::path& reportLogPath);
+// The same local report log, with the platform's own vibration (the browser build passes its own).
+void InstallLocalServices(Runtime& runtime, const std::filesystem::path& reportLogPath,
+                          std::unique_ptr<VibrationService> vibration);
 
 // Recorders for tests; owned by the runtime. If a set is already installed, its headless members (null
 // for any other backend) are returned.

@@ -23,6 +23,16 @@ class KeyValueStore {
   virtual bool SetString(std::string_view key, std::string_view value) = 0;
   // Removing a missing key succeeds.
   virtual bool DeleteKey(std::string_view key) = 0;
+
+  // What `key` holds, found without reading it as either kind (so nothing is logged). `Other` is a
+  // value that is neither a 32-bit integer nor text (a real number, binary data, an integer beyond
+  // 32 bits found in a file): it reads as the caller's default whichever way it is read.
+  enum class Kind { Missing, Integer, Text, Other };
+  virtual Kind KindOf(std::string_view key) const = 0;
+  // Copies the value under `from` to `to` exactly, whatever its kind (an `Other` value too, so a
+  // value the game cannot read can be kept before it is replaced). False when `from` is missing or
+  // the copy did not reach lasting storage (it is still kept for this run where it can be).
+  virtual bool CopyValue(std::string_view from, std::string_view to) = 0;
 };
 
 }  // namespace engine

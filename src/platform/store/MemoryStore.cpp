@@ -32,6 +32,14 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view fallba
   return std::string(fallback);
 }
 
+void MemoryStore::ForEachValue(const std::function<void(std::string_view, std::int32_t)>& onInt,
+                               const std::function<void(std::string_view, std::string_view)>& onText) const {
+  for (const auto& [key, value] : values_) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) onInt(key, *i);
+    else if (const auto* text = std::get_if<std::string>(&value)) onText(key, *text);
+  }
+}
+
 bool MemoryStore::RefuseWrite(std::string_view key) const {
   if (!failWrites_) return false;
   LOG_ERROR("store write of key \"{}\" failed: writes are switched off", key);
@@ -57,6 +65,22 @@ void MemoryStore::SetUnusable(std::string_view key, std::string description) {
 bool MemoryStore::DeleteKey(std::string_view key) {
   if (RefuseWrite(key)) return false;
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  return true;
+}
+
+KeyValueStore::Kind MemoryStore::KindOf(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return Kind::Missing;
+  if (std::holds_alternative<std::int32_t>(it->second)) return Kind::Integer;
+  if (std::holds_alternative<std::string>(it->second)) return Kind::Text;
+  return Kind::Other;
+}
+
+bool MemoryStore::CopyValue(std::string_view from, std::string_view to) {
+  auto it = values_.find(from);
+  if (it == values_.end() || RefuseWrite(to)) return false;
+  Value copy = it->second;  // `to` may name the same entry
+  values_.insert_or_assign(std::string(to), std::move(copy));
   return true;
 }
 

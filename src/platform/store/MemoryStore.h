@@ -18,6 +18,8 @@ class MemoryStore final : public KeyValueStore {
   bool SetInt(std::string_view key, std::int32_t value) override;
   bool SetString(std::string_view key, std::string_view value) override;
   bool DeleteKey(std::string_view key) override;
+  Kind KindOf(std::string_view key) const override;
+  bool CopyValue(std::string_view from, std::string_view to) override;
 
   // Keeps a value that exists but is neither a 32-bit integer nor text (a real number, a blob, an
   // integer beyond 32 bits found in a file): the key is present, and reading it gives the caller's
@@ -27,6 +29,10 @@ class MemoryStore final : public KeyValueStore {
   // Makes every following write fail (logged, reported false), as a full disk would; for tests.
   void SetFailWrites(bool fail) { failWrites_ = fail; }
   std::size_t Size() const { return values_.size(); }
+
+  // Every readable value in key order, for tools that copy a whole save (unusable values are left out).
+  void ForEachValue(const std::function<void(std::string_view key, std::int32_t value)>& onInt,
+                    const std::function<void(std::string_view key, std::string_view value)>& onText) const;
 
  private:
   struct Unusable {

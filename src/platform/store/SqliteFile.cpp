@@ -15,10 +15,14 @@ namespace {
 // "10" stays text and a 96-digit amount is never turned into a number.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kCountOurName = "SELECT count(*) FROM sqlite_master WHERE name = 'kv'";
 constexpr const char* kUpsert =
     "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* kSelectAll = "SELECT key, value FROM kv";
+constexpr const char* kCopy =
+    "INSERT INTO kv (key, value) SELECT ?2, value FROM kv WHERE key = ?1 "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
 // Resets a statement when the call that used it ends, so no transaction stays open.
 class StatementUse {
@@ -98,16 +102,22 @@ Outcome Classify(int rc) {
 }
 
 Connection::~Connection() {
-  for (sqlite3_stmt* statement : {put_, remove_, all_}) sqlite3_finalize(statement);
+  for (sqlite3_stmt* statement : {put_, remove_, all_, copy_}) sqlite3_finalize(statement);
   sqlite3_close(db_);
 }
 
-std::string Connection::Error() const { return db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory"; }
+// SQLite's message can quote names read from the file (a damaged schema): kept to one short line.
+std::string Connection::Error() const {
+  std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+  if (message.size() > 200) message.resize(200);
+  for (char& c : message) c = static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+  return message;
+}
 
 Outcome Connection::Prepare(std::string& why) {
   // A table of the same name but another shape fails here: a database that is not ours.
   const std::pair<const char*, sqlite3_stmt**> statements[] = {
-      {kUpsert, &put_}, {kDelete, &remove_}, {kSelectAll, &all_}};
+      {kUpsert, &put_}, {kDelete, &remove_}, {kSelectAll, &all_}, {kCopy, &copy_}};
   for (const auto& [sql, slot] : statements) {
     const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
     if (rc == SQLITE_OK) continue;
@@ -147,11 +157,8 @@ Outcome Connection::OpenForWriting(const std::filesystem::path& path, std::chron
   }
   sqlite3_busy_timeout(connection->db_, static_cast<int>(busyTimeout.count()));
 
-  std::string mode;
-  if ((rc = Run(connection->db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
-  if (mode != "wal") LOG_WARN("save store {} runs in journal mode {} instead of WAL", path.string(), mode);
-  if ((rc = Run(connection->db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
-
+  // Every check that can reject the file runs before anything is written to it (switching the
+  // journal mode rewrites the header), so a rejected file is moved aside exactly as it was found.
   std::string check;
   if ((rc = Run(connection->db_, "PRAGMA quick_check(1)", &check)) != SQLITE_OK) return fail(rc);
   if (check != "ok") {
@@ -159,8 +166,21 @@ Outcome Connection::OpenForWriting(const std::filesystem::path& path, std::chron
     why = "integrity check: " + check.substr(0, 200);
     return Outcome::NotADatabase;
   }
-  if ((rc = Run(connection->db_, kCreateTable)) != SQLITE_OK) return fail(rc);
-  if (const Outcome prepared = connection->Prepare(why); prepared != Outcome::Ok) return prepared;
+  std::string tables;
+  if ((rc = Run(connection->db_, kCountOurName, &tables)) != SQLITE_OK) return fail(rc);
+  const bool hasTable = tables != "0";
+  if (hasTable) {
+    if (const Outcome prepared = connection->Prepare(why); prepared != Outcome::Ok) return prepared;
+  }
+
+  std::string mode;
+  if ((rc = Run(connection->db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
+  if (mode != "wal") LOG_WARN("save store {} runs in journal mode {} instead of WAL", path.string(), mode);
+  if ((rc = Run(connection->db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+  if (!hasTable) {
+    if ((rc = Run(connection->db_, kCreateTable)) != SQLITE_OK) return fail(rc);
+    if (const Outcome prepared = connection->Prepare(why); prepared != Outcome::Ok) return prepared;
+  }
 
   // A journal owned by someone else, for one, lets every read through and refuses every write.
   if ((rc = Run(connection->db_, "BEGIN IMMEDIATE")) != SQLITE_OK) return fail(rc);
@@ -245,6 +265,13 @@ int Connection::Remove(std::string_view key) {
   StatementUse use(remove_);
   const int rc = BindText(remove_, 1, key);
   return rc == SQLITE_OK ? Step(remove_) : rc;
+}
+
+int Connection::CopyRow(std::string_view from, std::string_view to) {
+  StatementUse use(copy_);
+  int rc = BindText(copy_, 1, from);
+  if (rc == SQLITE_OK) rc = BindText(copy_, 2, to);
+  return rc == SQLITE_OK ? Step(copy_) : rc;
 }
 
 int Connection::Exec(const char* sql) { return Run(db_, sql); }

@@ -47,6 +47,8 @@ class Connection {
   int PutInt(std::string_view key, std::int32_t value);
   int PutText(std::string_view key, std::string_view value);
   int Remove(std::string_view key);
+  // Copies the row under `from`, value as stored, to `to` (replacing it); nothing when `from` is missing.
+  int CopyRow(std::string_view from, std::string_view to);
   int Exec(const char* sql);
 
   std::string Error() const;
@@ -59,6 +61,7 @@ class Connection {
   sqlite3_stmt* put_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
   sqlite3_stmt* all_ = nullptr;
+  sqlite3_stmt* copy_ = nullptr;
 };
 
 // The sorting of an SQLite result code.

@@ -229,13 +229,33 @@ bool SqliteStore::SetString(std::string_view key, std::string_view value) {
 
 bool SqliteStore::DeleteKey(std::string_view key) { return Save(key, std::nullopt); }
 
+KeyValueStore::Kind SqliteStore::KindOf(std::string_view key) const { return values_.KindOf(key); }
+
+bool SqliteStore::CopyValue(std::string_view from, std::string_view to) {
+  switch (values_.KindOf(from)) {
+    case Kind::Missing:
+      return false;
+    case Kind::Integer:
+      return SetInt(to, values_.GetInt(from, 0));
+    case Kind::Text:
+      return SetString(to, values_.GetString(from, ""));
+    case Kind::Other:
+      break;
+  }
+  // An odd value in memory comes straight from the file (every write replaces it), so the file's
+  // row under `from` is still the one that was loaded.
+  return Save(to, Value(RowOf{std::string(from)}));
+}
+
 bool SqliteStore::Save(std::string_view key, Change change) {
   if (!change) {
     values_.DeleteKey(key);
   } else if (const auto* number = std::get_if<std::int32_t>(&*change)) {
     values_.SetInt(key, *number);
+  } else if (const auto* text = std::get_if<std::string>(&*change)) {
+    values_.SetString(key, *text);
   } else {
-    values_.SetString(key, std::get<std::string>(*change));
+    values_.CopyValue(std::get<RowOf>(*change).source, key);
   }
   // Not saving was said once on opening; the game plays on with the value in memory.
   if (access_ != Access::Saving) return false;
@@ -247,6 +267,7 @@ bool SqliteStore::Save(std::string_view key, Change change) {
   if (rc == SQLITE_OK) {
     if (recovering) LOG_INFO("save store {} saves again; every held-back change is saved", path_.string());
     reportedFailures_.clear();
+    if (onCommit_) onCommit_();
     return true;
   }
   if (reportedFailures_.insert(rc & 0xff).second) {
@@ -261,14 +282,21 @@ int SqliteStore::WritePending(std::string& why) {
   // A single change is its own transaction; held-back changes go in with it, all or nothing.
   const bool single = pending_.size() == 1;
   int rc = single ? SQLITE_OK : db_->Exec("BEGIN IMMEDIATE");
-  for (const auto& [key, change] : pending_) {
-    if (rc != SQLITE_OK) break;
-    if (!change) {
-      rc = db_->Remove(key);
-    } else if (const auto* number = std::get_if<std::int32_t>(&*change)) {
-      rc = db_->PutInt(key, *number);
-    } else {
-      rc = db_->PutText(key, std::get<std::string>(*change));
+  // Row copies go first: a held-back copy was asked for before any later change to its source.
+  for (const bool copies : {true, false}) {
+    for (const auto& [key, change] : pending_) {
+      if (rc != SQLITE_OK) break;
+      const auto* row = change ? std::get_if<RowOf>(&*change) : nullptr;
+      if ((row != nullptr) != copies) continue;
+      if (row != nullptr) {
+        rc = db_->CopyRow(row->source, key);
+      } else if (!change) {
+        rc = db_->Remove(key);
+      } else if (const auto* number = std::get_if<std::int32_t>(&*change)) {
+        rc = db_->PutInt(key, *number);
+      } else {
+        rc = db_->PutText(key, std::get<std::string>(*change));
+      }
     }
   }
   if (!single && rc == SQLITE_OK) rc = db_->Exec("COMMIT");

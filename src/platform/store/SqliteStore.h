@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,8 +64,14 @@ class SqliteStore final : public KeyValueStore {
   bool SetInt(std::string_view key, std::int32_t value) override;
   bool SetString(std::string_view key, std::string_view value) override;
   bool DeleteKey(std::string_view key) override;
+  Kind KindOf(std::string_view key) const override;
+  // An integer or a text is copied as a write of that value; any other value is copied row to row
+  // inside the file, so it is kept exactly as it was found.
+  bool CopyValue(std::string_view from, std::string_view to) override;
 
   const std::filesystem::path& Path() const { return path_; }
+  // What this run reads: every value loaded from the file plus this run's writes.
+  const MemoryStore& Values() const { return values_; }
   // The lock file beside the save that keeps a second copy out.
   std::filesystem::path LockPath() const;
   Access GetAccess() const { return access_; }
@@ -72,9 +79,16 @@ class SqliteStore final : public KeyValueStore {
   bool IsPersistent() const { return access_ == Access::Saving && pending_.empty(); }
   // Where an unusable file found at Path() was moved on opening; empty when none was.
   const std::filesystem::path& MovedAsidePath() const { return movedAside_; }
+  // Called after every write whose transaction committed to the file (held-back changes included), never
+  // for one kept in memory only. The browser build copies the file to lasting storage from here.
+  void SetCommitListener(std::function<void()> listener) { onCommit_ = std::move(listener); }
 
  private:
-  using Value = std::variant<std::int32_t, std::string>;
+  // A value that only the file holds exactly: the row under `source` as it was loaded.
+  struct RowOf {
+    std::string source;
+  };
+  using Value = std::variant<std::int32_t, std::string, RowOf>;
   using Change = std::optional<Value>;  // nullopt: the key is removed
 
   sqlite_file::Outcome OpenForWriting(std::chrono::steady_clock::time_point deadline, std::string& why);
@@ -92,6 +106,7 @@ class SqliteStore final : public KeyValueStore {
   std::set<int> reportedFailures_;  // SQLite result codes already logged during the current outage
   Access access_ = Access::MemoryOnly;
   std::filesystem::path movedAside_;
+  std::function<void()> onCommit_;
 };
 
 }  // namespace engine

@@ -10,11 +10,13 @@ namespace scenes {
 //   other slabs of 1 to 4 parts: about 11 slabs a row.
 // - Gaps 55: a little over half of the rows open at the lined-up gap, so a ball aimed there breaks only
 //   two or three rows' first slabs on level 2; up to 2 gaps a row.
-// - 100 hit points (+10, then +55, +100, ... by the progression rule): about 1.4 per slab on level 2 and
-//   1.8 on level 3, and the first half of every row is halved to 1 or 2. A level-2 ball (7 hit points, the
-//   tutorial's purchase and merge) or two level-1 balls (3 each) get through; later levels need merged balls.
-// - Few neutral (5) and damage (2, +1 every fourth level) slabs; golden slabs (15) pay gold on every hit,
-//   so a player who keeps losing still earns the next ball.
+// - 60 hit points (+5, then +50, +95, ... by the progression rule): the fixed +45 a level soon dominates,
+//   so a low start only eases levels 2-10 (about 1 hit point a slab on level 2), and the first half of every
+//   row is halved. A level-2 ball (7 hit points, the tutorial's purchase and merge) or two level-1 balls
+//   (3 each) get through; later levels need merged balls.
+// - Few neutral (5) and damage (2, +1 every fourth level) slabs. Golden slabs (3, about 2% of slabs) are
+//   rare: the last row is golden anyway and pays on every hit of every ball that lands, so with more of
+//   them (15) the bot's gold climbed to about 1,650 by level 50 (about 1,000 now).
 Level DefaultLevelRecord() {
   Level first;
   first.HelixLength = 7;
@@ -24,9 +26,9 @@ Level DefaultLevelRecord() {
   first.GapRepeatRate = 2;
   first.NeutralSlab = 5;
   first.DamageSlab = 2;
-  first.GoldenSlab = 15;
-  first.SlabHealthCount = 100;
-  first.SlabHealthIncrementFactor = 10;
+  first.GoldenSlab = 3;
+  first.SlabHealthCount = 60;
+  first.SlabHealthIncrementFactor = 5;
   return first;
 }
 

@@ -1,0 +1,167 @@
+// The real play scene, headless, as the simulator runs it (GameAssets over an in-memory store, the "GamePlay"
+// scene straight away, the virtual clock, 60 frames a second):
+//  - BM_DropFrame/L: one frame (components, routines, tweens, physics, the headless render server) while 12
+//    falling balls bounce on level L's tower (the record grown from the first level's by the progression rule).
+//    Measured over the 2 s after the balls reach the tower; drawlist:1 also builds the frame's draw list
+//    (what a run with a window pays before drawing), drawlist:0 is the simulator's frame.
+//  - BM_WholeLevel/L: one whole play of level L by the bot, from the scene load to the next load (the boot
+//    chain left out); counter sim_s_per_wall_s.
+//  - BM_PeakMemory/L: the process's peak resident memory once level L's tower is built and 12 balls have
+//    fallen for 5 s. Peak memory only grows: run each level in its own process (--benchmark_filter).
+//  - BM_SceneReloads: live objects between scenes before and after 20 loads of the play scene with a drop each.
+#include "flow/StaticEvents.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/RenderServer.h"
+#include "platform/store/MemoryStore.h"
+#include "save/GameData.h"
+#include "scenes/Backends.h"
+#include "scenes/game/GameAssets.h"
+#include "scenes/game/GameScenes.h"
+#include "scenes/merge/MergeTableScene.h"
+#include "scenes/tower/TowerFixture.h"
+#include "sim/Bot.h"
+#include "sim/GameHost.h"
+#include "sim/Simulator.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <memory>
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kBalls = 12;
+
+// A save at level `level` past the tutorial, with a full table of level-3 balls.
+void PrepareSave(GameData& data, int level) {
+  data.SetLevelNumber(level);
+  data.SetLevelData(scenes::tower::GrownRecord(scenes::DefaultLevelRecord(), level));
+  data.SetTutorial(3);
+  data.SetBallData(Position_Struct{std::vector<std::int32_t>(scenes::merge::kSlotCount, 3)});
+  data.SetGold("0");
+  data.SetPrice("10");
+}
+
+struct PlayScene {
+  engine::MemoryStore store;
+  std::unique_ptr<scenes::GameAssets> assets;
+  std::unique_ptr<engine::Runtime> rt;
+
+  // `pictures`: the render server builds each frame's draw list (as a run with a window does); the
+  // simulator turns that off.
+  explicit PlayScene(int level, bool pictures = false) {
+    engine::log::Logger().set_level(spdlog::level::err);
+    {
+      GameData data(store);
+      PrepareSave(data, level);
+    }
+    assets = std::make_unique<scenes::GameAssets>(store, false);
+    rt = std::make_unique<engine::Runtime>();
+    scenes::InstallHeadlessBackends(*rt);
+    rt->GetServer<engine::RenderServer>()->SetBuildsFrames(pictures);
+    scenes::RegisterGameScenes(*rt, *assets);
+    rt->Scenes().LoadScene(scenes::kPlayScene);
+    rt->RunFrames(3, kDt);  // the load, the tower's build, the table's build
+  }
+  ~PlayScene() {
+    rt.reset();  // before the assets, which what it saves on teardown reaches
+  }
+
+  // The drop as the button starts it, then 12 falling balls over the middle of the ring.
+  void Drop() {
+    StaticEvents::StartGameEvent.Raise();
+    for (int i = 0; i < kBalls; ++i)
+      StaticEvents::BallEvents.CreateBallEvent.Raise({-0.9f + 0.165f * float(i), 2.2f, scenes::kDropDepth}, 4);
+  }
+};
+
+void BM_DropFrame(benchmark::State& state) {
+  PlayScene play(int(state.range(0)), state.range(1) != 0);
+  play.Drop();
+  play.rt->RunFrames(45, kDt);  // the balls reach the tower
+  int frames = 0;
+  for (auto _ : state) {
+    play.rt->StepFrame(kDt);
+    ++frames;
+  }
+  state.counters["objects"] = double(play.rt->ObjectCount());
+}
+BENCHMARK(BM_DropFrame)->ArgNames({"level", "drawlist"})->ArgsProduct({{10, 100, 1000}, {0, 1}})->Iterations(120)->Repetitions(5)->Unit(benchmark::kMillisecond)
+    ->ReportAggregatesOnly(true);
+
+void BM_WholeLevel(benchmark::State& state) {
+  engine::log::Logger().set_level(spdlog::level::err);
+  const int level = int(state.range(0));
+  double sim = 0, wall = 0;
+  for (auto _ : state) {
+    engine::MemoryStore store;
+    GameData data(store);
+    PrepareSave(data, level);
+    // Straight into the play scene: a host whose first scene is it.
+    struct Host final : sim::GameHost {
+      explicit Host(engine::KeyValueStore& s) : assets(s, false) {}
+      void RegisterScenes(engine::Runtime& rt) override { scenes::RegisterGameScenes(rt, assets); }
+      std::string FirstScene() const override { return scenes::kPlayScene; }
+      GameData& Data() override { return assets.gameData; }
+      scenes::GameAssets assets;
+    } host(store);
+    sim::SimConfig config;
+    config.plays = 1;
+    config.seed = std::uint32_t(state.iterations()) + 1;
+    sim::Bot bot;
+    const sim::SimResult r = sim::Simulator(host, config).Run(bot);
+    if (!r.plays.empty()) {
+      sim += r.plays[0].simSeconds;
+      wall += r.plays[0].wallMs / 1000.0;
+    }
+  }
+  state.counters["sim_s_per_wall_s"] = wall > 0 ? sim / wall : 0;
+  state.counters["sim_s_per_play"] = sim / double(state.iterations());
+}
+BENCHMARK(BM_WholeLevel)->Arg(10)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PeakMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    PlayScene play(int(state.range(0)));
+    play.Drop();
+    play.rt->RunSeconds(5.0f, kDt);
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_PeakMemory)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SceneReloads(benchmark::State& state) {
+  // Each build of the tower draws its own gaps, so the play scene's own count varies from load to load; what
+  // must come back is the count between scenes: everything the play scene made is gone, nothing piles up.
+  double before = 0, after = 0, inPlay = 0;
+  for (auto _ : state) {
+    PlayScene play(20);
+    play.rt->Scenes().Register("Empty", [](engine::Runtime&) {});
+    auto betweenScenes = [&] {
+      play.rt->Scenes().LoadScene("Empty");
+      play.rt->RunFrames(2, kDt);
+      return double(play.rt->ObjectCount());
+    };
+    before = betweenScenes();
+    for (int i = 0; i < 20; ++i) {
+      play.rt->Scenes().LoadScene(scenes::kPlayScene);
+      play.rt->RunFrames(3, kDt);
+      play.Drop();
+      play.rt->RunFrames(30, kDt);
+      inPlay = std::max(inPlay, double(play.rt->ObjectCount()));
+    }
+    after = betweenScenes();
+  }
+  state.counters["objects_before"] = before;
+  state.counters["objects_most_in_play"] = inPlay;
+  state.counters["objects_after_20_reloads"] = after;
+}
+BENCHMARK(BM_SceneReloads)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

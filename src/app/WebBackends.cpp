@@ -1,0 +1,40 @@
+// The browser's backends: SDL on the page's canvas with WebGL 2, SDL input (touch and mouse) and audio
+// (the browser starts it at the first touch), local services with the page's vibration, and the save
+// folder written back to IndexedDB after each committed write.
+#include "app/GameBackends.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/physics/Physics.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/services/Services.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/tween/Tweens.h"
+#include "platform/web/BrowserSave.h"
+#include "platform/web/BrowserVibration.h"
+#include "scenes/Backends.h"
+
+#include <memory>
+
+namespace app {
+
+engine::SdlVideo InstallGameBackends(engine::Runtime& runtime, engine::SqliteStore& store) {
+  engine::WindowOptions window;
+  window.profile = engine::GlProfile::Es30;  // WebGL 2
+  window.width = 360;  // window units until the page's style sizes the canvas to the screen
+  window.height = 640;
+  window.fitToDisplay = false;
+  engine::SdlVideo video = engine::InstallSdlVideo(runtime, window);
+  if (!video) return video;
+  engine::InstallSdlInput(runtime);
+  engine::InstallSdlAudio(runtime);
+  scenes::ConnectColliderMeshes();
+  engine::InstallPhysics(runtime);
+  engine::InstallTweens(runtime);
+  // Reports stay in the page's memory: the browser has no publisher to hand them to yet.
+  engine::InstallLocalServices(runtime, "/tmp/reports.jsonl", std::make_unique<engine::BrowserVibration>());
+  engine::web::SyncSaveAfterEachCommit(store);
+  return video;
+}
+
+}  // namespace app

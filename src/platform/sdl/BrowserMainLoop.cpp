@@ -1,0 +1,61 @@
+// The game's loop in the browser: the page's frame callback (requestAnimationFrame) runs one frame each
+// time. emscripten_set_main_loop never returns to main, so everything the frames use lives on the heap.
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/MainLoop.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <emscripten/emscripten.h>
+
+namespace engine {
+namespace {
+
+// Tells the page (web/pre.js) that a frame is on the canvas: it takes the loading bar away.
+EM_JS(void, mt_frame_shown, (), {
+  if (Module.mtFrameShown) Module.mtFrameShown();
+});
+
+struct BrowserLoop {
+  Runtime* runtime = nullptr;
+  SdlWindow* window = nullptr;
+  long long maxFrames = -1;
+  long long frames = 0;
+  Uint64 last = 0;
+};
+
+void RunFrame(void* arg) {
+  auto& loop = *static_cast<BrowserLoop*>(arg);
+  Runtime& runtime = *loop.runtime;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) runtime.RequestQuit();
+    if (event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED))
+      loop.window->UpdateScreen(runtime.Screen());
+  }
+  if (runtime.QuitRequested() || (loop.maxFrames >= 0 && loop.frames >= loop.maxFrames)) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const float dt = float(double(now - loop.last) / double(SDL_GetPerformanceFrequency()));
+  loop.last = now;
+  runtime.StepFrame(dt);
+  loop.window->Swap();
+  if (++loop.frames == 1) mt_frame_shown();
+}
+
+}  // namespace
+
+long long RunMainLoop(Runtime& runtime, SdlWindow& window, const MainLoopOptions& options) {
+  window.UpdateScreen(runtime.Screen());
+  // Lives for the page: the loop stops, but the page never ends the program.
+  auto* loop = new BrowserLoop{&runtime, &window, options.maxFrames, 0, SDL_GetPerformanceCounter()};
+  emscripten_set_main_loop_arg(RunFrame, loop, 0, 1);
+  return 0;  // not reached: the browser drives the frames from here on
+}
+
+}  // namespace engine
+#endif

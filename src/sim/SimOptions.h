@@ -1,0 +1,36 @@
+#pragma once
+// The simulator's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct SimOptions {
+  int levels = 12;                 // level plays
+  int toLevel = 0;                 // stop when this level is reached (0: play `levels` plays)
+  int runs = 1;                    // runs on fresh stores with seeds seed, seed+1, ...
+  std::uint32_t seed = 1;
+  std::optional<std::string> store;  // a store file to play on; default a fresh temporary one
+  std::optional<std::string> json;   // JSON lines here ("-": standard output)
+  std::optional<std::string> record;
+  std::optional<std::string> replay;
+  std::optional<std::string> busLog;   // every bus event, one line each
+  std::optional<std::string> balance;  // Markdown balance table
+  std::optional<std::string> chart;    // PNG of the balance
+  double stuckSeconds = 600;
+  bool quiet = false;     // no per-play lines
+  bool progress = true;
+};
+
+struct ParsedOptions {
+  std::optional<SimOptions> options;  // nothing: print `message` and stop
+  std::string message;
+  int exitCode = 0;
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace sim

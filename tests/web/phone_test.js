@@ -1,0 +1,248 @@
+// The web build played in headless Chromium as a phone (360x640 CSS pixels at 2x, touch):
+//   node tests/web/phone_test.js --build build-web --chromium /usr/bin/chromium [--out DIR]
+// Serves the build on 127.0.0.1, opens the page, and checks what a player sees and keeps. Each check
+// says ok or FAILED with its reason; the run ends with one "N passed, N failed" line and exits non-zero
+// on any failure, or when the browser or the build is missing.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { Phone, sleep, waitFor, kScreen } = require('./phone');
+const { startServer } = require('./static_server');
+const pixels = require('./pixels');
+
+function argument(name, fallback) {
+  const at = process.argv.indexOf(`--${name}`);
+  return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
+}
+const build = path.resolve(argument('build', 'build-web'));
+const chromium = argument('chromium', '/usr/bin/chromium');
+const out = path.resolve(argument('out', path.join(build, 'test-output')));
+
+function die(text) {
+  console.error(`phone test: ${text}`);
+  console.log('0 passed, 1 failed');
+  process.exit(1);
+}
+for (const file of ['index.html', 'merge_tower.js', 'merge_tower.wasm', 'merge_tower.data'])
+  if (!fs.existsSync(path.join(build, file))) die(`the web build is missing ${file} in ${build} (run scripts/web)`);
+if (!fs.existsSync(chromium)) die(`no browser at ${chromium} (apt-get install chromium)`);
+fs.mkdirSync(out, { recursive: true });
+
+const kSavePath = '/persist/merge-tower/save.db';
+
+// The save file as IndexedDB holds it (IDBFS keeps one database per mounted folder), or null.
+const kSaveInIndexedDb = `new Promise((resolve) => {
+  const open = indexedDB.open('/persist');
+  open.onerror = () => resolve(null);
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(null); return; }
+    const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('${kSavePath}');
+    get.onsuccess = () => { const e = get.result; db.close();
+      resolve(e && e.contents ? { bytes: e.contents.length, time: Number(e.timestamp) } : null); };
+    get.onerror = () => { db.close(); resolve(null); };
+  };
+})`;
+
+// Tutorial level 1 is won by turning the tower until its gap comes under the bouncing ball. The page
+// may draw only a frame or two a second on a busy machine, and each touch the browser is sent waits for
+// a frame: so the tower is turned by a fixed step per touch move (a steady one-finger swipe across the
+// tower, lifted and started again), not at a speed in time.
+const kPlayTimeoutMs = 150000;
+const kSwipe = { fromX: 40, toX: 320, y: 330, step: 16 };  // CSS pixels; 16 px turns the tower 4 degrees
+
+// The game's reports (one JSON line each; kept in the page's memory, so fresh on each load).
+async function readReports(phone) {
+  return phone.evaluate(`(() => { try { return FS.readFile('/tmp/reports.jsonl', { encoding: 'utf8' }); }
+    catch (e) { return ''; } })()`);
+}
+function reportsOf(text) {
+  return text.split('\n').filter((l) => l.trim()).map((l) => { try { return JSON.parse(l); } catch (_) { return {}; } });
+}
+async function levelCompleted(phone) {
+  return reportsOf(await readReports(phone)).find((r) => r.event === 'level_completed');
+}
+
+// Swipes until the level is won; returns { ms, report } or null after `timeoutMs`.
+async function playToWin(phone, timeoutMs) {
+  const start = Date.now();
+  while (Date.now() - start < timeoutMs) {
+    let x = kSwipe.fromX;
+    await phone.touch('touchStart', x, kSwipe.y);
+    while (x < kSwipe.toX) {
+      x += kSwipe.step;
+      await phone.touch('touchMove', x, kSwipe.y);
+    }
+    await phone.touch('touchEnd', x, kSwipe.y);
+    const report = await levelCompleted(phone);
+    if (report) return { ms: Date.now() - start, report };
+  }
+  return null;
+}
+
+// The newest time IndexedDB holds for a file of the save (the database or its write-ahead log), or 0.
+const kNewestSaveWrite = `new Promise((resolve) => {
+  const open = indexedDB.open('/persist');
+  open.onerror = () => resolve(0);
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(0); return; }
+    const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+    let newest = 0;
+    all.onsuccess = () => {
+      const cursor = all.result;
+      if (!cursor) { db.close(); resolve(newest); return; }
+      if (String(cursor.key).startsWith('${kSavePath}')) newest = Math.max(newest, Number(cursor.value.timestamp));
+      cursor.continue();
+    };
+    all.onerror = () => { db.close(); resolve(0); };
+  };
+})`;
+
+const results = [];
+const figures = {};
+async function check(name, body) {
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`ok - ${name}`);
+  } catch (error) {
+    results.push({ name, ok: false });
+    console.log(`FAILED - ${name}: ${error.message}`);
+  }
+}
+function expect(condition, text) { if (!condition) throw new Error(text); }
+
+async function main() {
+  const server = await startServer(build, 0, { gzip: true });
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  let phone;
+  try {
+    phone = await Phone.launch(chromium);
+  } catch (error) {
+    server.close();
+    die(`cannot start ${chromium}: ${error.message}`);
+  }
+  let shot;
+  try {
+    await check('the page loads and shows the first frame', async () => {
+      figures.firstFrameMs = await phone.open(url);
+      const first = await phone.screenshot();
+      expect(first.width === kScreen.width * 2 && first.height === kScreen.height * 2,
+        `the screenshot is ${first.width}x${first.height}, not the phone's ${kScreen.width * 2}x${kScreen.height * 2}`);
+    });
+
+    await check('the canvas fills the screen at the device pixel ratio', async () => {
+      const size = await phone.evaluate(`(() => { const c = document.getElementById('canvas');
+        return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight,
+                 scrolls: document.scrollingElement.scrollHeight > innerHeight,
+                 loading: getComputedStyle(document.getElementById('loading')).pointerEvents }; })()`);
+      expect(size.cssW === kScreen.width && size.cssH === kScreen.height, `canvas shown at ${size.cssW}x${size.cssH} CSS pixels`);
+      expect(size.w === kScreen.width * 2 && size.h === kScreen.height * 2, `canvas draws ${size.w}x${size.h} pixels`);
+      expect(!size.scrolls, 'the page scrolls');
+      expect(size.loading === 'none', 'the loading screen is still over the game');
+    });
+
+    await check('the boot chain reaches the play scene', async () => {
+      await phone.waitForLog(/scene "GamePlay" loaded/, 30000);
+      const order = phone.logLines(/scene "[^"]+" loaded/).map((m) => /scene "([^"]+)"/.exec(m.text)[1]);
+      expect(order.join(' > ') === 'Boot > SplashScene > Loading > GamePlay', `scenes in order: ${order.join(' > ')}`);
+      await sleep(2500);  // the tower is built and the tutorial's first step is up
+      shot = await phone.screenshot(path.join(out, 'phone.png'));
+    });
+
+    await check('the play scene shows the tower and the HUD, not the loading screen', async () => {
+      expect(shot, 'no screenshot of the play scene');
+      const tower = pixels.fractionMatching(shot, pixels.isTowerColour);
+      const hudText = pixels.fractionMatching(shot, pixels.isTextWhite, { top: 0, bottom: 0.2 });
+      const page = pixels.fractionMatching(shot, pixels.isPageBackground);
+      const colours = pixels.distinctColours(shot);
+      expect(tower > 0.1, `tower colours cover ${(100 * tower).toFixed(2)} % of the screen`);
+      expect(hudText > 0.01, `white HUD text covers ${(100 * hudText).toFixed(3)} % of the top of the screen`);
+      expect(page < 0.01, `the loading screen's colour covers ${(100 * page).toFixed(2)} % of the screen`);
+      expect(colours > 200, `only ${colours} distinct colours: a blank or flat frame`);
+    });
+
+    await check("a tap on the tutorial's OK closes its dialog", async () => {
+      const dialog = { top: 0.27, bottom: 0.55 };
+      const before = await phone.screenshot();
+      await sleep(500);
+      const still = pixels.changedFraction(before, await phone.screenshot(), dialog);
+      await phone.tap(180, 306);  // the OK button, in CSS pixels
+      await sleep(800);
+      const after = await phone.screenshot(path.join(out, 'phone-after-ok.png'));
+      const changed = pixels.changedFraction(before, after, dialog);
+      expect(changed > 0.2 && changed > 4 * still,
+        `the dialog's part of the screen changed ${(100 * changed).toFixed(2)} % after the tap (${(100 * still).toFixed(2)} % untouched)`);
+    });
+
+    await check('the save folder is in IndexedDB after a reload', async () => {
+      const opened = phone.logLines(/save store \/persist\/merge-tower\/save\.db: level \d+/);
+      expect(opened.length === 1, `the game did not open its save on the persistent folder (${opened.length} lines)`);
+      const written = await waitFor('the new save in IndexedDB', 1000, () => phone.evaluate(kSaveInIndexedDb)).catch(() => null);
+      expect(written && written.bytes > 0, 'the save made on opening is not in IndexedDB within a second');
+      figures.reloadFirstFrameMs = await phone.reload(url);
+      const saved = await phone.evaluate(kSaveInIndexedDb);
+      expect(saved && saved.bytes > 0, 'IndexedDB holds no save file after the reload');
+      const notSaving = phone.logLines(/progress is not being saved/);
+      expect(notSaving.length === 0, `the store does not save: ${notSaving.map((m) => m.text).join(' | ')}`);
+    });
+
+    await check('touches turn the tower and play tutorial level 1 to its win', async () => {
+      // The reload above starts level 1 again, with its tutorial's first step up.
+      await waitFor('the play scene after the reload', 30000, async () => phone.logLines(/scene "GamePlay" loaded/).length >= 2);
+      await sleep(2500);
+      await phone.tap(180, 306);
+      const won = await playToWin(phone, kPlayTimeoutMs);
+      expect(won, `no "level_completed" report ${kPlayTimeoutMs / 1000} s after the tutorial's OK; reports:\n${await readReports(phone)}`);
+      figures.winMs = won.ms;
+      figures.winWallClock = Date.parse(won.report.time) - 1000;  // the save is written in the frame of the win
+      await phone.screenshot(path.join(out, 'phone-won.png'));
+    });
+
+    await check('the won level is in IndexedDB within a second and the reload shows level 2', async () => {
+      expect(figures.winMs !== undefined, 'level 1 was not won');
+      const before = Date.now();
+      const saved = await waitFor('the save of the win in IndexedDB', 1000, async () =>
+        (await phone.evaluate(kNewestSaveWrite)) >= figures.winWallClock).catch(() => null);
+      expect(saved, `IndexedDB holds no save written after the win ${Date.now() - before} ms later`);
+      const kOpened = /save store \/persist\/merge-tower\/save\.db: level (\d+)/;
+      const openedBefore = phone.logLines(kOpened).length;
+      const playScenesBefore = phone.logLines(/scene "GamePlay" loaded/).length;
+      await phone.reload(url);
+      const opened = await waitFor('the reloaded game to open its save', 30000, async () =>
+        phone.logLines(kOpened)[openedBefore]).catch(() => null);
+      expect(opened, 'the reloaded game did not open its save');
+      const level = Number(kOpened.exec(opened.text)[1]);
+      expect(level === 2, `the reloaded game opened its save at level ${level}: ${opened.text}`);
+      // The HUD says "Level 2" where it said "Level 1": the wider digit shows more of the label's white.
+      await waitFor('the play scene after the reload', 30000, async () =>
+        phone.logLines(/scene "GamePlay" loaded/).length > playScenesBefore);
+      await sleep(2500);
+      const label = { top: 0.09, bottom: 0.15 };
+      const reloaded = await phone.screenshot(path.join(out, 'phone-level-2.png'));
+      const whiteBefore = pixels.fractionMatching(shot, pixels.isTextWhite, label);
+      const whiteAfter = pixels.fractionMatching(reloaded, pixels.isTextWhite, label);
+      expect(whiteAfter > 1.1 * whiteBefore,
+        `the level label's white went from ${(100 * whiteBefore).toFixed(2)} % to ${(100 * whiteAfter).toFixed(2)} %: not a new number`);
+    });
+
+    await check('the console shows no error', async () => {
+      const errors = phone.errors();
+      expect(errors.length === 0, `${errors.length} errors, first: ${errors.length ? errors[0].text : ''}`);
+    });
+  } finally {
+    fs.writeFileSync(path.join(out, 'console.log'), phone.console.map((m) => `[${m.level}] ${m.text}`).join('\n') + '\n');
+    await phone.close();
+    server.close();
+  }
+  if (figures.firstFrameMs !== undefined)
+    console.log(`phone test: first frame ${Math.round(figures.firstFrameMs)} ms after the page started loading` +
+      (figures.reloadFirstFrameMs !== undefined ? ` (${Math.round(figures.reloadFirstFrameMs)} ms on reload)` : ''));
+  if (figures.winMs !== undefined) console.log(`phone test: level 1 won ${Math.round(figures.winMs / 1000)} s after the tutorial's OK`);
+  const failed = results.filter((r) => !r.ok).length;
+  console.log(`${results.length - failed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((error) => die(error.stack || String(error)));
