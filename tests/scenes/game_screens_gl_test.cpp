@@ -139,7 +139,7 @@ TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
   EXPECT_TRUE(rt.Find("Tutorial 1 Dialog")) << "no introduction";
   EXPECT_FALSE(rt.FindWithTag("Ball").empty()) << "no tutorial ball falling";
   const Rgb introPanel{int(0.1f * 255), int(0.14f * 255), int(0.3f * 255)};
-  EXPECT_GT(Share(intro, 90, h / 2 - 420, 150, h / 2 - 180, [&](Rgb c) { return Near(c, introPanel, 40); }), 0.5)
+  EXPECT_GT(Share(intro, 90, h / 2, 150, h / 2 + 100, [&](Rgb c) { return Near(c, introPanel, 40); }), 0.5)
       << "the introduction's panel does not fill its box";
   ASSERT_TRUE(bot.Click(Button("OK")));
   EXPECT_FALSE(rt.Find("Tutorial 1 Dialog"));

@@ -235,8 +235,7 @@ MergeUiParts BuildMergeUi(engine::Runtime& rt, GameSetting& setting, MergeManage
   purchaseObject->SetActive(true);
 
   // The level-1 introduction.
-  // Below the tower top, so the tutorial ball's first bounces stay in sight.
-  ui.tutorial1Dialog = UiObject(rt, "Tutorial 1 Dialog", canvasObject, {0.5f, 0.5f}, {600, 340}, {0, -300});
+  ui.tutorial1Dialog = UiObject(rt, "Tutorial 1 Dialog", canvasObject, {0.5f, 0.5f}, {600, 360}, {0, 120});
   engine::UIImage* introPanel = AddImage(ui.tutorial1Dialog, assets::RoundedButtonSprite(), kIntroPanelColor);
   introPanel->preserveAspect = false;
   introPanel->raycastTarget = true;
