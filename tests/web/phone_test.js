@@ -215,16 +215,16 @@ async function main() {
       expect(opened, 'the reloaded game did not open its save');
       const level = Number(kOpened.exec(opened.text)[1]);
       expect(level === 2, `the reloaded game opened its save at level ${level}: ${opened.text}`);
-      // The HUD says "Level 2" where it said "Level 1": the wider digit shows more of the label's white.
+      // The HUD says "Level 2" where it said "Level 1": the label's white changes where its digit stands
+      // (the label only, not the gold counter beside it, which changes with the reward).
       await waitFor('the play scene after the reload', 30000, async () =>
         phone.logLines(/scene "GamePlay" loaded/).length > playScenesBefore);
       await sleep(2500);
-      const label = { top: 0.09, bottom: 0.15 };
+      const label = { top: 0.09, bottom: 0.15, left: 0.35, right: 0.65 };
       const reloaded = await phone.screenshot(path.join(out, 'phone-level-2.png'));
-      const whiteBefore = pixels.fractionMatching(shot, pixels.isTextWhite, label);
-      const whiteAfter = pixels.fractionMatching(reloaded, pixels.isTextWhite, label);
-      expect(whiteAfter > 1.1 * whiteBefore,
-        `the level label's white went from ${(100 * whiteBefore).toFixed(2)} % to ${(100 * whiteAfter).toFixed(2)} %: not a new number`);
+      const changed = pixels.predicateChangedFraction(shot, reloaded, pixels.isTextWhite, label);
+      expect(changed > 0.01,
+        `only ${(100 * changed).toFixed(2)} % of the level label's white changed after the reload: not a new number`);
     });
 
     await check('the console shows no error', async () => {

@@ -58,4 +58,24 @@ function changedFraction(a, b, band) {
   return changed / Math.max(1, (y1 - y0) * a.width);
 }
 
-module.exports = { isTowerColour, isTextWhite, isPageBackground, fractionMatching, distinctColours, changedFraction };
+// Share of a region (fractions of the picture: top, bottom, left, right) whose pixels pass `predicate` in one
+// picture and not in the other: a label whose text changed shows up here, one that stayed does not.
+function predicateChangedFraction(a, b, predicate, { top = 0, bottom = 1, left = 0, right = 1 } = {}) {
+  if (a.width !== b.width || a.height !== b.height) return 1;
+  const [y0, y1] = rows(a, { top, bottom });
+  const x0 = Math.floor(left * a.width), x1 = Math.floor(right * a.width);
+  let changed = 0;
+  for (let y = y0; y < y1; ++y)
+    for (let x = x0; x < x1; ++x) {
+      const i = (y * a.width + x) * 4;
+      const inA = predicate(a.rgba[i], a.rgba[i + 1], a.rgba[i + 2]);
+      const inB = predicate(b.rgba[i], b.rgba[i + 1], b.rgba[i + 2]);
+      if (inA !== inB) ++changed;
+    }
+  return changed / Math.max(1, (y1 - y0) * (x1 - x0));
+}
+
+module.exports = {
+  isTowerColour, isTextWhite, isPageBackground, fractionMatching, distinctColours, changedFraction,
+  predicateChangedFraction,
+};
