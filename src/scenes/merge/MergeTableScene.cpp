@@ -1,4 +1,5 @@
 #include "scenes/merge/MergeTableScene.h"
+#include "scenes/game/UiKit.h"
 
 #include "balls/BallData_Asset.h"
 #include "flow/GameSetting.h"
@@ -61,22 +62,6 @@ engine::SceneObject* UiObject(engine::Runtime& rt, const char* name, engine::Sce
   engine::SceneObject* o = rt.CreateObject(name, parent);
   AddRect(o, anchor, pivot, size, position);
   return o;
-}
-
-engine::UIImage* AddImage(engine::SceneObject* o, engine::SpritePtr sprite, glm::vec4 color = glm::vec4(1)) {
-  auto* image = o->AddComponent<engine::UIImage>();
-  image->sprite = std::move(sprite);
-  image->color = color;
-  image->preserveAspect = true;
-  return image;
-}
-
-engine::UIText* AddText(engine::SceneObject* o, std::string text, float size, glm::vec4 color) {
-  auto* label = o->AddComponent<engine::UIText>();
-  label->text = std::move(text);
-  label->fontSize = size;
-  label->color = color;
-  return label;
 }
 
 engine::ParticleSystem* BuildMergeEffect(engine::Runtime& rt, engine::SceneObject* parent) {
@@ -198,19 +183,19 @@ MergeUiParts BuildMergeUi(engine::Runtime& rt, GameSetting& setting, MergeManage
   // The purchase button, bottom left of the drop button's place.
   engine::SceneObject* button =
       UiObject(rt, "Purchase Button", canvasObject, {0.5f, 0.0f}, {300, 110}, {-180, 40}, {0.5f, 0.0f});
-  engine::UIImage* background = AddImage(button, assets::PurchaseButtonSprite(true));
+  engine::UIImage* background = scenes::ui::Image(button, assets::PurchaseButtonSprite(true));
   background->preserveAspect = false;
   ui.purchaseButton = button->AddComponent<engine::UIButton>();
   engine::SceneObject* ballIcon = UiObject(rt, "Ball Icon", button, {0.0f, 0.5f}, {84, 84}, {60, 6});
-  engine::UIImage* ballImage = AddImage(ballIcon, assets::BallIconSprite(true));
+  engine::UIImage* ballImage = scenes::ui::Image(ballIcon, assets::BallIconSprite(true));
   engine::SceneObject* goldIcon = UiObject(rt, "Gold Icon", button, {1.0f, 0.5f}, {56, 56}, {-150, 6});
-  engine::UIImage* goldImage = AddImage(goldIcon, assets::CoinIconSprite(true));
+  engine::UIImage* goldImage = scenes::ui::Image(goldIcon, assets::CoinIconSprite(true));
   engine::SceneObject* price = UiObject(rt, "Price", button, {1.0f, 0.5f}, {110, 70}, {-70, 6});
-  ui.priceLabel = AddText(price, "10", 44, {1, 1, 1, 1});
+  ui.priceLabel = scenes::ui::Text(price, "10", 44, {1, 1, 1, 1});
 
   ui.hintHand = UiObject(rt, "Purchase Hint Hand", button, {0.5f, 1.0f}, {120, 120}, {40, 70});
   ui.hintHand->GetTransform().SetLocalEulerAngles({0, 0, 180});  // points down at the button
-  AddImage(ui.hintHand, assets::HandPointerSprite());
+  scenes::ui::Image(ui.hintHand, assets::HandPointerSprite());
   ui.hintHand->SetActive(false);
 
   engine::SceneObject* purchaseObject = rt.CreateObject("PurchaseManager", canvasObject);
@@ -236,24 +221,24 @@ MergeUiParts BuildMergeUi(engine::Runtime& rt, GameSetting& setting, MergeManage
 
   // The level-1 introduction.
   ui.tutorial1Dialog = UiObject(rt, "Tutorial 1 Dialog", canvasObject, {0.5f, 0.5f}, {600, 360}, {0, 120});
-  engine::UIImage* introPanel = AddImage(ui.tutorial1Dialog, assets::RoundedButtonSprite(), kIntroPanelColor);
+  engine::UIImage* introPanel = scenes::ui::Image(ui.tutorial1Dialog, assets::RoundedButtonSprite(), kIntroPanelColor);
   introPanel->preserveAspect = false;
   introPanel->raycastTarget = true;
   engine::SceneObject* intro = UiObject(rt, "Text", ui.tutorial1Dialog, {0.5f, 0.65f}, {540, 160}, {0, 0});
-  engine::UIText* introText = AddText(intro, "DROP YOUR BALLS AND BREAK THE TOWER", 36, {1, 1, 1, 1});
+  engine::UIText* introText = scenes::ui::Text(intro, "DROP YOUR BALLS AND BREAK THE TOWER", 36, {1, 1, 1, 1});
   introText->wrap = true;
   engine::SceneObject* ok = UiObject(rt, "OK", ui.tutorial1Dialog, {0.5f, 0.0f}, {220, 90}, {0, 40}, {0.5f, 0});
-  AddImage(ok, assets::RoundedButtonSprite(), {0.35f, 0.75f, 0.35f, 1})->preserveAspect = false;
+  scenes::ui::Image(ok, assets::RoundedButtonSprite(), {0.35f, 0.75f, 0.35f, 1})->preserveAspect = false;
   ui.tutorial1Close = ok->AddComponent<engine::UIButton>();
-  AddText(UiObject(rt, "Label", ok, {0.5f, 0.5f}, {200, 80}, {0, 4}), "OK", 40, {1, 1, 1, 1});
+  scenes::ui::Text(UiObject(rt, "Label", ok, {0.5f, 0.5f}, {200, 80}, {0, 4}), "OK", 40, {1, 1, 1, 1});
   ui.tutorial1Dialog->SetActive(false);
 
   // The level-2 instruction line, with the merge gesture under it.
   // A banner under the top bar; it covers the menu's own merge hint while the tutorial speaks.
   ui.tutorial2Dialog = UiObject(rt, "Tutorial 2 Dialog", canvasObject, {0.5f, 1.0f}, {640, 110}, {0, kHintLineY});
-  AddImage(ui.tutorial2Dialog, assets::RoundedButtonSprite(), {0.1f, 0.14f, 0.3f, 1.0f})->preserveAspect = false;
+  scenes::ui::Image(ui.tutorial2Dialog, assets::RoundedButtonSprite(), {0.1f, 0.14f, 0.3f, 1.0f})->preserveAspect = false;
   engine::SceneObject* line = UiObject(rt, "Text", ui.tutorial2Dialog, {0.5f, 0.5f}, {600, 100}, {0, 0});
-  ui.tutorialText = AddText(line, "", 42, {1, 1, 1, 1});
+  ui.tutorialText = scenes::ui::Text(line, "", 42, {1, 1, 1, 1});
   ui.tutorial2Dialog->SetActive(false);
 
   // The table's stretch of the screen during the merge step; drawn over the balls, so it shows nothing.
@@ -262,13 +247,13 @@ MergeUiParts BuildMergeUi(engine::Runtime& rt, GameSetting& setting, MergeManage
 
   ui.mergeParent = UiObject(rt, "MergeParent", canvasObject, {0.5f, 0.5f}, {100, 100}, {0, 0});
   ui.mergeHand = UiObject(rt, "Hand", ui.mergeParent, {0.5f, 0.5f}, {130, 130}, {0, 0}, {0.5f, 1.0f});
-  AddImage(ui.mergeHand, assets::HandPointerSprite());
+  scenes::ui::Image(ui.mergeHand, assets::HandPointerSprite());
   ui.mergeParent->SetActive(false);
 
   ui.purchaseHand = UiObject(rt, "Purchase Hand", button, {0.5f, 1.0f}, {120, 120}, {0, 70});
   ui.purchaseHand->GetTransform().SetLocalEulerAngles({0, 0, 180});
   if (dropButton) AnchorPurchaseHand(*ui.purchaseHand, *button, dropButton->Owner());
-  AddImage(ui.purchaseHand, assets::HandPointerSprite());
+  scenes::ui::Image(ui.purchaseHand, assets::HandPointerSprite());
   ui.purchaseHand->SetActive(false);
 
   engine::SceneObject* tutorialObject = rt.CreateObject("Tutorial_Manager", canvasObject);
