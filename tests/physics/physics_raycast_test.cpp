@@ -225,6 +225,15 @@ TEST(PhysicsRaycast, ARayAtAColliderHitsItWhateverWasReparentedOrMovedBefore) {
          turn(s.tower, 50);
          turn(s.other, -20);
        }},
+      {"its row slid while the tower turned", [&](Scene& s) {
+         turn(s.tower, 35);
+         nudge(s.row);  // only the row moved itself: the part below it moved within the tower
+       }},
+      {"broken off among more moves than the reparent log holds", [&](Scene& s) {
+         s.part->SetParent(nullptr);
+         for (int i = 0; i < 5000; ++i) s.other->SetParent(i % 2 ? nullptr : s.row);
+         turn(s.tower, 45);
+       }},
       {"the tower went under another object and back", [&](Scene& s) {
          s.tower->SetParent(s.other);
          turn(s.other, 60);

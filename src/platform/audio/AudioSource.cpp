@@ -48,6 +48,7 @@ void AudioSource::Play() {
   sentVolume_ = EffectiveVolume();
   server->Play(Id(), clip, loop, sentVolume_);
   started_ = true;
+  server->Follow(*this);
 }
 
 void AudioSource::Stop() {
@@ -67,11 +68,11 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-void AudioSource::OnLateUpdate() {
-  if (!started_) return;
+void AudioSource::SendVolumeChange(AudioServer& server) {
+  if (!started_ || !IsActiveAndEnabled() || IsPendingDestroy()) return;
   const float v = EffectiveVolume();
   if (v == sentVolume_) return;
-  if (AudioServer* server = Server()) server->SetVolume(Id(), v);
+  server.SetVolume(Id(), v);
   sentVolume_ = v;
 }
 

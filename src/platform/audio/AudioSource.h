@@ -31,11 +31,13 @@ class AudioSource final : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnLateUpdate() override;
   void OnDestroy() override;
 
  private:
+  friend class AudioServer;
   AudioServer* Server() const;
+  void SendVolumeChange(AudioServer& server);  // once a frame, after OnLateUpdate, while followed
+  AudioServer* followedBy_ = nullptr;
   float sentVolume_ = -1.0f;  // what the backend has, to send changes only
   bool started_ = false;      // something was sent to the backend for this source
 };

@@ -70,6 +70,8 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider& other) {}
   virtual void OnCollisionEnter(const Collision& collision) {}
   virtual void OnCollisionExit(const Collision& collision) {}
+  // Whether the concrete type overrides OnTriggerStay: a stay is sent every step, to those only.
+  bool HearsTriggerStay() const;
 
  protected:
   Component() = default;
@@ -88,22 +90,26 @@ class Component : public Object {
   // Destroy(component) was asked. A request, not a stage: until the end of the frame the component still
   // starts and updates like any other.
   bool destroyRequested_ = false;
-  uint8_t callbacks_ = 0;  // which per-frame hooks the concrete type overrides
+  uint8_t callbacks_ = 0;  // which per-frame hooks (and OnTriggerStay) the concrete type overrides
   int32_t frameListIndex_[3] = {-1, -1, -1};  // place in each per-hook list of the runtime, -1: not listed
 };
 
-// Which per-frame hooks a component type overrides, so the runtime only visits those.
+// Which per-frame hooks a component type overrides, so the runtime only visits those (the first three have
+// a list each), and whether it hears trigger stays.
 struct ComponentCallbacks {
-  static constexpr uint8_t kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4;
+  static constexpr uint8_t kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kTriggerStay = 8;
   template <class T>
   static constexpr uint8_t Of() {
     uint8_t m = 0;
     if constexpr (!std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>) m |= kFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) m |= kUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) m |= kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>) m |= kTriggerStay;
     return m;
   }
 };
+
+inline bool Component::HearsTriggerStay() const { return callbacks_ & ComponentCallbacks::kTriggerStay; }
 
 }  // namespace engine
 

@@ -99,7 +99,10 @@ SceneObject* Runtime::CreateObject(std::string name, SceneObject* parent) {
   raw->sceneId_ = scenes_.activeId_;
   raw->storageIndex_ = objects_.size();
   objects_.push_back(std::move(object));
-  if (parent) raw->transform_.AttachTo(&parent->transform_, INT32_MAX);
+  if (parent) {
+    raw->transform_.AttachTo(&parent->transform_, INT32_MAX);
+    raw->transform_.NoteSubtreeChange();
+  }
   RefreshActivation(*raw);
   return raw;
 }
@@ -188,6 +191,7 @@ SceneObject* Runtime::CopyHierarchy(const SceneObject& original, SceneObject* pa
     }
   }
   root->transform_.Invalidate();
+  if (parent) root->transform_.NoteSubtreeChange();
   return root;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <array>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -13,8 +14,30 @@ void Transform::Invalidate() {
   for (Transform* c : children_) c->Invalidate();
 }
 
+namespace {
+
+uint64_t g_subtreeStamp = 1;  // transforms start at 1: nothing has changed yet
+
+// The last moves, by the moved transform's id; entry i of the log is at i % size.
+constexpr std::size_t kReparentLogSize = 4096;
+std::array<ObjectId, kReparentLogSize> g_reparents;
+uint64_t g_reparentEnd = 0;
+
+}  // namespace
+
 void Transform::NoteSubtreeChange() {
-  for (Transform* t = this; t; t = t->parent_) ++t->subtreeVersion_;
+  const uint64_t stamp = ++g_subtreeStamp;
+  for (Transform* t = this; t; t = t->parent_) t->subtreeVersion_ = stamp;
+}
+
+uint64_t Transform::ReparentLogEnd() { return g_reparentEnd; }
+
+bool Transform::ReadReparents(uint64_t& cursor, const std::function<void(Transform&)>& each) {
+  const bool complete = g_reparentEnd - cursor <= kReparentLogSize;
+  for (uint64_t i = complete ? cursor : g_reparentEnd - kReparentLogSize; i < g_reparentEnd; ++i)
+    if (auto* t = dynamic_cast<Transform*>(registry::Lookup(g_reparents[i % kReparentLogSize]))) each(*t);
+  cursor = g_reparentEnd;
+  return complete;
 }
 
 void Transform::NewParentBelow() {
@@ -167,6 +190,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Invalidate();
   NewParentBelow();
   NoteSubtreeChange();
+  ownChangeStamp_ = subtreeVersion_;
+  g_reparents[g_reparentEnd++ % kReparentLogSize] = Id();
   owner_->OnParentChanged();
 }
 

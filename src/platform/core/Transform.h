@@ -5,6 +5,7 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Object.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -74,8 +75,20 @@ class Transform final : public Object {
   // some ancestor is still good while this and WorldVersion() tell only that ancestor moved.
   uint64_t ParentVersion() const { return parentVersion_; }
   // Changes whenever this transform or anything below it is moved, reparented (in or out) or changes layer:
-  // servers skip a whole unchanged hierarchy by looking at its root.
+  // servers skip a whole unchanged hierarchy by looking at its root. The value is a stamp from one counter
+  // shared by all transforms, so "changed since I last looked" is SubtreeVersion() above the root's value
+  // then, and a server can descend into the changed branches only.
   uint64_t SubtreeVersion() const { return subtreeVersion_; }
+  // Stamp of the last time this transform itself was moved or got a new parent (not its ancestors): when it
+  // is newer than what a server saw, everything below it moved relative to the hierarchy's root.
+  uint64_t OwnChangeStamp() const { return ownChangeStamp_; }
+
+  // Every SetParent is logged with the moved transform, so a server holding copies of a hierarchy learns
+  // what left it (which a walk down the hierarchy cannot find). ReadReparents calls `each` for every moved
+  // transform still alive that was logged since `cursor`, oldest first, and moves the cursor to the end;
+  // false when the log has overwritten some of those entries (the reader must then look at everything).
+  static uint64_t ReparentLogEnd();
+  static bool ReadReparents(uint64_t& cursor, const std::function<void(Transform&)>& each);
 
  private:
   friend class SceneObject;
@@ -84,6 +97,7 @@ class Transform final : public Object {
   void Changed() {  // a pose setter: this and everything below moved
     Invalidate();
     NoteSubtreeChange();
+    ownChangeStamp_ = subtreeVersion_;
   }
   void NoteSubtreeChange();  // this and every ancestor
   void NewParentBelow();     // this and every descendant
@@ -101,6 +115,7 @@ class Transform final : public Object {
   uint64_t worldVersion_ = 1;
   uint64_t parentVersion_ = 1;
   uint64_t subtreeVersion_ = 1;
+  uint64_t ownChangeStamp_ = 1;
 };
 
 }  // namespace engine

@@ -36,11 +36,13 @@ struct NestedDelivery {
   std::vector<Ref<Component>>& level;
 };
 
-// Taken before the first call, as handles: handlers may add or destroy components.
-void Listeners(const Collider& c, std::vector<Ref<Component>>& out) {
+// Taken before the first call, as handles: handlers may add or destroy components. A stay, sent every step,
+// goes only to components that override its hook.
+void Listeners(const Collider& c, bool stay, std::vector<Ref<Component>>& out) {
   out.clear();
-  auto add = [&out](const SceneObject& o) {
-    for (const auto& comp : o.Components()) out.emplace_back(comp.get());
+  auto add = [&out, stay](const SceneObject& o) {
+    for (const auto& comp : o.Components())
+      if (!stay || comp->HearsTriggerStay()) out.emplace_back(comp.get());
   };
   add(c.Owner());
   if (PhysicsBody* body = c.AttachedBody(); body && &body->Owner() != &c.Owner()) add(body->Owner());
@@ -88,7 +90,7 @@ void DeliverEvents(const std::vector<PhysicsEvent>& events, ContactTracker& trac
       const bool isCollision = e.type == T::CollisionEnter || e.type == T::CollisionExit;
       const Collision collision = isCollision ? MakeCollision(e, side == 0, *other) : Collision{};
       const bool switchedOff = !Live(self);
-      Listeners(*self, listeners);
+      Listeners(*self, e.type == T::TriggerStay, listeners);
       for (const Ref<Component>& target : listeners) {
         if (!selfHears() || !otherOk()) break;
         Component* c = target.Get();

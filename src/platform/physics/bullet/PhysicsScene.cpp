@@ -34,7 +34,8 @@ PhysicsScene::PhysicsScene()
             return g && g->body;
           },
           [this] { CollectContacts(); })),
-      emptyShape_(std::make_unique<btEmptyShape>()) {}
+      emptyShape_(std::make_unique<btEmptyShape>()),
+      reparentCursor_(Transform::ReparentLogEnd()) {}
 
 PhysicsScene::~PhysicsScene() {
   for (auto& [key, g] : staticGroups_) RemoveFromWorld(*g);
@@ -55,6 +56,11 @@ PhysicsHandle PhysicsScene::AddCollider(Collider& c) {
   ColliderRec& added = *colliders_.Get(h);
   added.handle = h;
   colliderSlots_[&c] = h.index;
+  auto [first, isFirst] = firstOnTransform_.try_emplace(added.transform, h.index);
+  if (!isFirst) {
+    added.nextOnTransform = first->second;
+    first->second = h.index;
+  }
   Queue(added);
   return h;  // placed in the world at the next sync, once its settings are final
 }
@@ -64,6 +70,23 @@ void PhysicsScene::RemoveCollider(PhysicsHandle h) {
   if (!rec) return;
   if (rec->group) Detach(*rec);
   colliderSlots_.erase(rec->collider);
+  if (auto first = firstOnTransform_.find(rec->transform); first != firstOnTransform_.end()) {
+    if (first->second == h.index) {
+      if (rec->nextOnTransform == UINT32_MAX)
+        firstOnTransform_.erase(first);
+      else
+        first->second = rec->nextOnTransform;
+    } else {
+      for (uint32_t slot = first->second; slot != UINT32_MAX;) {
+        ColliderRec& before = *colliders_.At(slot);
+        if (before.nextOnTransform == h.index) {
+          before.nextOnTransform = rec->nextOnTransform;
+          break;
+        }
+        slot = before.nextOnTransform;
+      }
+    }
+  }
   colliders_.Erase(h);
 }
 
@@ -484,6 +507,27 @@ void PhysicsScene::Look(ColliderRec& r) {
   if (r.attachDirty || r.placeDirty) Queue(r);
 }
 
+void PhysicsScene::LookBelow(const Transform& t, uint64_t since, const Group* g) {
+  if (auto first = firstOnTransform_.find(&t); first != firstOnTransform_.end())
+    for (uint32_t slot = first->second; slot != UINT32_MAX;) {
+      ColliderRec& r = *colliders_.At(slot);
+      if (r.group && (!g || r.group == g)) Look(r);
+      slot = r.nextOnTransform;
+    }
+  // Below a transform that moved itself (or got a new parent) everything moved; elsewhere only the branches
+  // stamped after `since` hold a change. The group's root moving alone changes no place within the group.
+  const bool allBelow = t.OwnChangeStamp() > since && !(g && &t == g->root);
+  for (const Transform* c : t.Children())
+    if (allBelow || c->SubtreeVersion() > since) LookBelow(*c, allBelow ? 0 : since, g);
+}
+
+void PhysicsScene::LookAtReparented() {
+  const bool complete = Transform::ReadReparents(reparentCursor_, [this](Transform& t) { LookBelow(t, 0, nullptr); });
+  if (complete) return;
+  for (auto& [key, g] : staticGroups_)  // too many moves to tell which: everything
+    for (uint32_t m : g->members) Look(*colliders_.At(m));
+}
+
 bool PhysicsScene::Resolve(ColliderRec& r) {
   if (r.collider->IsPendingDestroy()) {  // about to go: not worth a place in a group, but kept in mind
     if (r.group) Detach(r);
@@ -518,7 +562,9 @@ void PhysicsScene::Sync() {
     for (uint32_t m : b->group.members) Look(*colliders_.At(m));
   }
 
-  // 2. Static groups follow their roots; the members of a hierarchy that changed are looked at.
+  // 2. Static groups follow their roots; the members of a hierarchy that changed are looked at, down the
+  // branches that changed. What left a hierarchy is found through the log of reparented transforms.
+  LookAtReparented();
   for (auto& [key, g] : staticGroups_) {
     if (!registry::Lookup(g->rootId) || g->root->Parent()) {  // the root died or is a root no more
       for (uint32_t m : g->members) {
@@ -530,6 +576,7 @@ void PhysicsScene::Sync() {
     }
     const Transform& root = *g->root;
     if (root.SubtreeVersion() == g->subtreeVersion) continue;
+    const uint64_t since = g->subtreeVersion;
     g->subtreeVersion = root.SubtreeVersion();
     if (root.WorldVersion() != g->poseVersion) {
       g->poseVersion = root.WorldVersion();
@@ -545,7 +592,7 @@ void PhysicsScene::Sync() {
         }
       }
     }
-    for (uint32_t m : g->members) Look(*colliders_.At(m));
+    LookBelow(root, since, g.get());
   }
 
   // 3. Colliders that were added, changed, or moved within their group. (Colliders being destroyed stay until

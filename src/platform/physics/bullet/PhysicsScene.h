@@ -81,6 +81,7 @@ struct ColliderRec {
   bool shapeDirty = false;
   bool ownShape = false;  // the shape is this collider's alone (a resized copy of a shared hull)
   bool queued = false;    // on the scene's list of colliders to look at in the next sync
+  uint32_t nextOnTransform = UINT32_MAX;  // the next collider slot on the same transform
   bool warnedShape = false;
   bool warnedLayer = false;
 };
@@ -151,6 +152,10 @@ class PhysicsScene {
                        bool trigger) const;
   void Queue(ColliderRec& rec);
   void Look(ColliderRec& rec);     // a grouped collider: flags what changed about it, queues it if anything did
+  // Looks at the colliders of `g` on `t` and below it that may have changed after stamp `since`: all of them
+  // below a transform that itself moved, else only down the branches whose SubtreeVersion is newer.
+  void LookBelow(const Transform& t, uint64_t since, const Group* g);
+  void LookAtReparented();  // colliders on and below transforms that got a new parent since the last sync
   bool Resolve(ColliderRec& rec);  // acts on its flags; true: look again at the next sync
   void Attach(ColliderRec& rec);
   void Detach(ColliderRec& rec);
@@ -182,6 +187,8 @@ class PhysicsScene {
   SlotMap<ColliderRec> colliders_;
   SlotMap<std::unique_ptr<BodyRec>> bodies_;  // boxed: groups point at their body
   std::unordered_map<const Collider*, uint32_t> colliderSlots_;
+  std::unordered_map<const Transform*, uint32_t> firstOnTransform_;  // collider slots chained by nextOnTransform
+  uint64_t reparentCursor_ = 0;
   std::vector<PhysicsHandle> queue_;  // colliders to resolve in the next sync
   std::unordered_map<const SceneObject*, uint32_t> bodyByObject_;
   struct StaticKey {

@@ -7,7 +7,17 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/bullet/BulletMath.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 // What the scene reads back out of Bullet: the contacts of a step, and ray hits.
@@ -93,6 +103,86 @@ void PhysicsScene::CollectContacts() {
 
 // A body made only of triggers that moved far in the step is swept from where it started to where it ended:
 // everything its shapes crossed on the way is overlapped in this step, as if it had been at rest there.
+namespace {
+
+// Whatever a moving sphere touched on its way over a step lies within the capsule its path makes: one
+// distance test per part near the path (GJK) finds them, where a convex sweep advances towards each part in
+// many steps. Parts are found through the broadphase and, in a group's compound, its bounding tree.
+class SpherePath : public btBroadphaseAabbCallback {
+ public:
+  SpherePath(const btVector3& from, const btVector3& to, btScalar radius, const btCollisionObject* self, int group,
+             int mask)
+      : from_(from), to_(to), radius_(radius), self_(self), group_(group), mask_(mask) {
+    const btVector3 d = to - from;
+    const btScalar length = d.length();
+    path_ = std::make_unique<btCapsuleShape>(radius, length);  // along its Y axis, centre to centre
+    btQuaternion turn = btQuaternion::getIdentity();
+    if (length > SIMD_EPSILON) turn = shortestArcQuat(btVector3(0, 1, 0), d / length);
+    pose_ = btTransform(turn, (from + to) * 0.5f);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (proxy->m_clientObject == self_) return true;
+    if (!(proxy->m_collisionFilterGroup & mask_) || !(group_ & proxy->m_collisionFilterMask)) return true;
+    candidates.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+
+  // The parts of `object` the path touches: (object, child index or -1 for its only shape).
+  template <class Found>
+  void Touch(const btCollisionObject& object, Found&& found) const {
+    const btCollisionShape* shape = object.getCollisionShape();
+    const btTransform& world = object.getWorldTransform();
+    if (!shape->isCompound()) {
+      if (Touches(*shape, world)) found(-1);
+      return;
+    }
+    const auto& compound = *static_cast<const btCompoundShape*>(shape);
+    const btTransform toLocal = world.inverse();
+    const btVector3 a = toLocal * from_, b = toLocal * to_, r(radius_, radius_, radius_);
+    btVector3 lo = a, hi = a;
+    lo.setMin(b);
+    hi.setMax(b);
+    struct Leaves : btDbvt::ICollide {
+      std::vector<int> children;
+      void Process(const btDbvtNode* leaf) override { children.push_back(leaf->dataAsInt); }
+    } leaves;
+    if (const btDbvt* tree = compound.getDynamicAabbTree()) {
+      tree->collideTV(tree->m_root, btDbvtVolume::FromMM(lo - r, hi + r), leaves);
+      std::sort(leaves.children.begin(), leaves.children.end());  // the order children were added in
+    } else {
+      for (int i = 0; i < compound.getNumChildShapes(); ++i) leaves.children.push_back(i);
+    }
+    for (int i : leaves.children)
+      if (Touches(*compound.getChildShape(i), world * compound.getChildTransform(i))) found(i);
+  }
+
+  std::vector<const btCollisionObject*> candidates;
+
+ private:
+  bool Touches(const btCollisionShape& shape, const btTransform& pose) const {
+    if (!shape.isConvex()) return false;  // group shapes are hulls, boxes and spheres
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver depth;
+    btGjkPairDetector gjk(path_.get(), static_cast<const btConvexShape*>(&shape), &simplex, &depth);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = pose_;
+    input.m_transformB = pose;
+    btPointCollector result;
+    gjk.getClosestPoints(input, result, nullptr);
+    return result.m_hasResult && result.m_distance < 0;  // real overlap, as resting trigger overlaps need
+  }
+
+  btVector3 from_, to_;
+  btScalar radius_;
+  const btCollisionObject* self_;
+  int group_, mask_;
+  std::unique_ptr<btCapsuleShape> path_;
+  btTransform pose_;
+};
+
+}  // namespace
+
 void PhysicsScene::SweepFastTriggers() {
   if (!contactsOut_) return;
   struct Hits : btCollisionWorld::ConvexResultCallback {
@@ -121,11 +211,24 @@ void PhysicsScene::SweepFastTriggers() {
       const btTransform local =
           g.members.size() == 1 ? btTransform::getIdentity() : g.compound->getChildTransform(int(child));
       Hits hits;
-      hits.self = b->rigid.get();
-      hits.m_collisionFilterGroup = g.filterGroup;
-      hits.m_collisionFilterMask = g.filterMask;
-      world_->World().convexSweepTest(static_cast<const btConvexShape*>(shape), b->stepStart * local, end * local,
-                                      hits, 0);
+      if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const btVector3 from = (b->stepStart * local).getOrigin(), to = (end * local).getOrigin();
+        const btScalar radius = static_cast<const btSphereShape*>(shape)->getRadius();
+        SpherePath path(from, to, radius, b->rigid.get(), g.filterGroup, g.filterMask);
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        const btVector3 r(radius, radius, radius);
+        world_->World().getBroadphase()->aabbTest(lo - r, hi + r, path);
+        for (const btCollisionObject* object : path.candidates)
+          path.Touch(*object, [&](int index) { hits.found.emplace_back(object, index); });
+      } else {
+        hits.self = b->rigid.get();
+        hits.m_collisionFilterGroup = g.filterGroup;
+        hits.m_collisionFilterMask = g.filterMask;
+        world_->World().convexSweepTest(static_cast<const btConvexShape*>(shape), b->stepStart * local,
+                                        end * local, hits, 0);
+      }
       for (const auto& [object, index] : hits.found) {
         const auto* other = static_cast<const Group*>(object->getUserPointer());
         const ColliderRec* c = other ? MemberOf(*other, index) : nullptr;
