@@ -11,10 +11,7 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
-#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
-#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
 #include <memory>
@@ -162,15 +159,13 @@ class SpherePath : public btBroadphaseAabbCallback {
  private:
   bool Touches(const btCollisionShape& shape, const btTransform& pose) const {
     if (!shape.isConvex()) return false;  // group shapes are hulls, boxes and spheres
-    btVoronoiSimplexSolver simplex;
-    btGjkEpaPenetrationDepthSolver depth;
-    btGjkPairDetector gjk(path_.get(), static_cast<const btConvexShape*>(&shape), &simplex, &depth);
-    btGjkPairDetector::ClosestPointInput input;
-    input.m_transformA = pose_;
-    input.m_transformB = pose;
-    btPointCollector result;
-    gjk.getClosestPoints(input, result, nullptr);
-    return result.m_hasResult && result.m_distance < 0;  // real overlap, as resting trigger overlaps need
+    const auto& convex = static_cast<const btConvexShape&>(shape);
+    // Distance between the shapes' cores (the path's is its segment): overlapping cores need no depth, and
+    // apart, the margins Bullet keeps around both still count.
+    btGjkEpaSolver2::sResults result;
+    if (!btGjkEpaSolver2::Distance(path_.get(), pose_, &convex, pose, pose.getOrigin() - pose_.getOrigin(), result))
+      return result.status == btGjkEpaSolver2::sResults::Penetrating;
+    return result.distance < path_->getMargin() + convex.getMargin();  // real overlap, as resting triggers need
   }
 
   btVector3 from_, to_;
