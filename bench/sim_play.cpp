@@ -4,6 +4,7 @@
 //    falling balls bounce on level L's tower (the record grown from the first level's by the progression rule).
 //    Measured over the 2 s after the balls reach the tower; drawlist:1 also builds the frame's draw list
 //    (what a run with a window pays before drawing), drawlist:0 is the simulator's frame.
+//  - BM_TurningFrame/L: the same while the tower turns a degree a frame under the player's finger.
 //  - BM_WholeLevel/L: one whole play of level L by the bot, from the scene load to the next load (the boot
 //    chain left out); counter sim_s_per_wall_s.
 //  - BM_PeakMemory/L: the process's peak resident memory once level L's tower is built and 12 balls have
@@ -88,8 +89,26 @@ void BM_DropFrame(benchmark::State& state) {
   }
   state.counters["objects"] = double(play.rt->ObjectCount());
 }
-BENCHMARK(BM_DropFrame)->ArgNames({"level", "drawlist"})->ArgsProduct({{10, 100, 1000}, {0, 1}})->Iterations(120)->Repetitions(5)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_DropFrame)->ArgNames({"level", "drawlist"})->ArgsProduct({{10, 100, 1000, 2500}, {0, 1}})->Iterations(120)->Repetitions(5)->Unit(benchmark::kMillisecond)
     ->ReportAggregatesOnly(true);
+
+// The same frame while the player turns the tower a degree a frame, as a drag does.
+void BM_TurningFrame(benchmark::State& state) {
+  PlayScene play(int(state.range(0)));
+  play.Drop();
+  play.rt->RunFrames(45, kDt);
+  engine::SceneObject* helix = play.rt->Find("Helix");
+  if (!helix) {
+    state.SkipWithError("no tower");
+    return;
+  }
+  for (auto _ : state) {
+    helix->GetTransform().Rotate({0, 1, 0}, 1.0f);
+    play.rt->StepFrame(kDt);
+  }
+}
+BENCHMARK(BM_TurningFrame)->ArgName("level")->Arg(100)->Arg(1000)->Arg(2500)->Iterations(120)->Repetitions(5)
+    ->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
 
 void BM_WholeLevel(benchmark::State& state) {
   engine::log::Logger().set_level(spdlog::level::err);

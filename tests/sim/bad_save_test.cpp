@@ -132,17 +132,14 @@ TEST_P(BadSaveTest, IsRepairedAndALevelIsPlayed) {
     sim::SimConfig config;
     config.plays = 1;
     config.bootSeconds = 30;
-    // The tallest tower takes long to play through: there it is enough that its play scene runs.
+    // A tower at its height limit is played through like any other.
     const bool tallest = std::string(c.what).find("HelixLength 2") == 0 || std::string(c.what).find("HelixLength 1") == 0;
-    config.stuckSeconds = tallest ? 1 : 300;
+    config.stuckSeconds = 300;
     sim::Bot bot;
     const sim::SimResult result = sim::Simulator(*host, config).Run(bot);
-    if (tallest) {
-      EXPECT_NE(result.message.find("neither won nor lost"), std::string::npos) << result.message;
-    } else {
-      ASSERT_FALSE(result.stuck) << result.message;
-      ASSERT_EQ(result.plays.size(), 1u);
-    }
+    ASSERT_FALSE(result.stuck) << result.message;
+    ASSERT_EQ(result.plays.size(), 1u);
+    if (tallest) std::printf("%s: %s after %.0f simulated s, %.0f ms\n", c.what, result.plays[0].outcome == sim::Outcome::Win ? "won" : "lost", result.plays[0].simSeconds, result.plays[0].wallMs);
 
     std::size_t warnings = 0;
     for (const auto& e : engine::log::Recent()) {

@@ -15,6 +15,8 @@ namespace engine::bullet {
 namespace {
 
 constexpr float kAngularDamping = 0.05f;
+// A static group that gains more members than this in one sync builds its bounding tree once at the end.
+constexpr int kBulkAttach = 32;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -233,6 +235,7 @@ void PhysicsScene::Attach(ColliderRec& rec) {
   rec.group = &g;
   rec.child = int(g.members.size());
   g.members.push_back(rec.handle.index);
+  if (!g.body && ++g.addedInSync > kBulkAttach) g.compound->DeferTree();
   g.compound->addChildShape(ChildPose(*g.root, t, made.offset), rec.shape.get());
   g.changed = true;
   rec.seenVersion = t.WorldVersion();
@@ -295,6 +298,8 @@ void PhysicsScene::Place(ColliderRec& rec) {
 
 bool PhysicsScene::FinishStaticGroup(Group& g) {
   g.changed = g.moved = false;
+  g.addedInSync = 0;
+  g.compound->RebuildTree();
   if (g.members.empty()) {
     RemoveFromWorld(g);
     return false;

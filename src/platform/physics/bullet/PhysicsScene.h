@@ -56,6 +56,7 @@ struct Group {
   uint64_t subtreeVersion = 0;  // the root's SubtreeVersion when the members were last looked at
   bool moved = false;
   bool changed = true;  // members added, removed or reshaped: bounds, mass and filters to redo
+  int addedInSync = 0;  // static groups: members attached since the last finish (many: the tree waits)
   bool inWorld = false;
   int filterGroup = 0, filterMask = 0;
 };
