@@ -314,3 +314,35 @@ TEST(PhysicsRaycast, LayerChangesAndBoundsAroundOthersDoNotHideTheNearestHit) {
   ASSERT_TRUE(Physics::Raycast({{1, 10, 0}, {0, -1, 0}}, hit, 1u));
   EXPECT_EQ(hit.object->Name(), "part");
 }
+
+TEST(PhysicsRaycast, ATallColumnBuiltAtOnceIsFoundRowByRowAndAfterChanges) {
+  // Hundreds of parts under one root in one frame, as a tower is built: every part is where it is, also
+  // after some are removed, others added one by one, and the root turned.
+  Runtime rt;
+  InstallPhysics(rt);
+  SceneObject* column = rt.CreateObject("column");
+  std::vector<SceneObject*> rows;
+  for (int i = 0; i < 400; ++i) {
+    SceneObject* row = rt.CreateObject("row", column);
+    row->GetTransform().SetLocalPosition({float(i % 3) * 2.0f, -2.0f * float(i), 0});
+    row->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    row->AddComponent<BoxCollider>();
+    rows.push_back(row);
+  }
+  auto hitAt = [&](const glm::vec3& p) -> SceneObject* {
+    RaycastHit hit;
+    return Physics::Raycast({p + glm::vec3(0, 0.9f, 0), {0, -1, 0}}, hit) && hit.distance < 1.0f ? hit.object.Get()
+                                                                                                 : nullptr;
+  };
+  for (int i = 0; i < 400; i += 37) EXPECT_EQ(hitAt(rows[i]->GetTransform().Position()), rows[i]) << "row " << i;
+
+  for (int i = 0; i < 400; i += 5) rt.Destroy(rows[i]->GetComponent<BoxCollider>());
+  Step(rt);
+  SceneObject* late = Box(rt, "late", {0, 5, 0}, 0, column);
+  column->GetTransform().Rotate({0, 1, 0}, 90.0f);
+  for (int i = 0; i < 400; i += 7) {
+    const glm::vec3 p = rows[i]->GetTransform().Position();
+    EXPECT_EQ(hitAt(p), i % 5 ? rows[i] : nullptr) << "row " << i;
+  }
+  EXPECT_EQ(hitAt(late->GetTransform().Position()), late);
+}
