@@ -12,7 +12,9 @@
 // the other, a purchase (the layout with the new ball first, then the lowered gold) whose gold is on disk has
 // its ball on disk too. The two promises to the player are also checked as they stand: the gold on disk is
 // never below the last gold stored before the kill (unless the write under way was a gold write), and when
-// the kill came at a purchase's gold write, the bought ball is on the table.
+// a purchase's lowered gold is on disk with no layout written since, the bought ball is on the table; and every
+// purchase in the log wrote its layout with the new ball just before the lowered gold. Every other kill comes
+// a few log lines after its random time, so that many kills land inside a write or between two in a row.
 //
 // MT_KILLS sets the number of kills (20 by default); `bash scripts/killtest 100` runs the long version.
 #include "currency/CurrencyData.h"
@@ -34,6 +36,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -68,9 +71,16 @@ LastPlay ReadPlays(const std::filesystem::path& jsonl) {
   return last;
 }
 
-// Starts the simulator on `store` and kills it after `afterMs` of wall time. False when it ended by itself.
+std::size_t LinesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::size_t(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
+
+// Starts the simulator on `store` and kills it after `afterMs` of wall time, then (when `atLine` > 0) as
+// soon as its write log has grown by `atLine` lines: a write just started or just ended, often one of a few
+// written in a row. False when it ended by itself.
 bool RunAndKill(const std::filesystem::path& store, const std::filesystem::path& jsonl,
-                const std::filesystem::path& writeLog, unsigned seed, int afterMs) {
+                const std::filesystem::path& writeLog, unsigned seed, int afterMs, int atLine) {
   const std::string storeArg = store.string(), jsonArg = jsonl.string(), logArg = writeLog.string(),
                     seedArg = std::to_string(seed);
   const pid_t child = fork();
@@ -86,6 +96,12 @@ bool RunAndKill(const std::filesystem::path& store, const std::filesystem::path&
     _exit(127);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+  if (atLine > 0) {
+    const std::size_t target = LinesOf(writeLog) + std::size_t(atLine);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (LinesOf(writeLog) < target && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+  }
   const bool killed = kill(child, SIGKILL) == 0;
   int status = 0;
   waitpid(child, &status, 0);
@@ -123,7 +139,7 @@ struct Expected {
   StoreState done;                         // after every finished write
   std::optional<StoreState> pending;       // with the write under way at the kill applied too
   std::optional<sim::LoggedWrite> underWay;
-  std::size_t writes = 0;  // in the log
+  std::vector<std::string> keys;  // the key of each write in the log
   std::size_t finished = 0;
   std::vector<std::string> refused;  // finished writes that reported they did not reach the file
   std::vector<Purchase> purchases;
@@ -136,7 +152,7 @@ std::string Describe(const sim::LoggedWrite& w) {
 // Replays `writes` in order on `start`.
 Expected Replay(const engine::MemoryStore& start, const std::vector<sim::LoggedWrite>& writes) {
   Expected e;
-  e.writes = writes.size();
+  for (const auto& w : writes) e.keys.push_back(w.key);
   engine::MemoryStore model = start;
   StoreState before = StateOf(model), beforePrevious;
   for (std::size_t i = 0; i < writes.size(); ++i) {
@@ -196,6 +212,45 @@ std::vector<std::string> LostKeys(const StoreState& disk, const Expected& e) {
   return lost;
 }
 
+// How many of the log's writes the store on disk holds: the finished ones, and the one under way if it landed.
+std::size_t WritesOnDisk(const StoreState& disk, const Expected& e) {
+  return e.underWay && disk == *e.pending ? e.keys.size() : e.finished;
+}
+
+struct PurchaseCount {
+  std::size_t checked = 0;  // purchases whose gold is on disk with their layout the last one on disk
+  std::size_t atKill = 0;   // of them, the kill came at the gold write (under way or the last on disk)
+};
+
+// The player's two promises: the gold on disk is never below the last gold stored (only a gold write under
+// way may lower it), and a purchase whose lowered gold is on disk has its ball on the table.
+PurchaseCount CheckGoldAndPurchases(const StoreState& disk, const Expected& e, int kill) {
+  const bool goldUnderWay = e.underWay && e.underWay->key == GamePrefKeys::Gold;
+  if (const auto stored = TextOf(e.done, GamePrefKeys::Gold); stored && !goldUnderWay) {
+    const auto onDisk = TextOf(disk, GamePrefKeys::Gold);
+    EXPECT_TRUE(onDisk && CurrencyData::GreateNumberCheck(*onDisk, *stored))
+        << "kill " << kill << ": gold " << onDisk.value_or("(missing)") << " on disk, " << *stored << " stored";
+  }
+  PurchaseCount count;
+  const std::size_t onDisk = WritesOnDisk(disk, e);
+  for (const Purchase& p : e.purchases) {
+    // What keeps a kill from ever parting gold from its ball: the layout is written first, every time.
+    EXPECT_GE(p.slot, 0) << "kill " << kill << ": gold was lowered without a layout with a new ball just before";
+    if (p.goldWrite >= onDisk) continue;
+    const auto later = e.keys.begin() + std::ptrdiff_t(p.goldWrite) + 1;
+    if (std::find(later, e.keys.begin() + std::ptrdiff_t(onDisk), GamePrefKeys::BallData) !=
+        e.keys.begin() + std::ptrdiff_t(onDisk))
+      continue;  // the table changed since; that layout is checked as a write like any other
+    ++count.checked;
+    count.atKill += p.goldWrite + 1 == onDisk || (e.underWay && p.goldWrite + 1 == e.keys.size());
+    const auto table = LayoutOf(disk);
+    EXPECT_TRUE(p.slot >= 0 && table && std::size_t(p.slot) < table->Level.size() &&
+                table->Level[std::size_t(p.slot)] == 1)
+        << "kill " << kill << ": the ball bought into slot " << p.slot << " is not on the table";
+  }
+  return count;
+}
+
 int KillCount() {
   const char* n = std::getenv("MT_KILLS");
   return n && std::atoi(n) > 0 ? std::atoi(n) : 20;
@@ -210,15 +265,17 @@ TEST(KilledPlay, EveryKillLeavesAStoreThatOpensReadsAndContinuesWithNoFinishedWr
   const auto writeLog = dir.Path() / "writes.jsonl";
   std::mt19937 random(20261223);
   std::uniform_int_distribution<int> afterMs(150, 1500);
+  std::uniform_int_distribution<int> atLine(1, 6);  // every other kill comes at a write
   const int kills = KillCount();
   int storedLevel = 1, levelsGained = 0, killsSurvived = 0, journalsLeft = 0;
-  std::size_t writesChecked = 0, writesLost = 0, underWay = 0, underWayOnDisk = 0, purchasesAtKill = 0;
+  std::size_t writesChecked = 0, writesLost = 0, underWay = 0, underWayOnDisk = 0, purchasesChecked = 0, purchasesAtKill = 0;
   engine::MemoryStore start;  // the store before the run: empty, then as left by the previous kill's checks
 
   for (int k = 0; k < kills; ++k) {
     std::filesystem::remove(jsonl);
     std::filesystem::remove(writeLog);
-    const bool killed = RunAndKill(store, jsonl, writeLog, unsigned(k + 1), afterMs(random));
+    const bool killed = RunAndKill(store, jsonl, writeLog, unsigned(k + 1), afterMs(random),
+                                   k % 2 == 1 ? atLine(random) : 0);
     ASSERT_TRUE(killed) << "kill " << k + 1 << ": the simulator ended before it was killed";
     const LastPlay plays = ReadPlays(jsonl);
 
@@ -240,26 +297,9 @@ TEST(KilledPlay, EveryKillLeavesAStoreThatOpensReadsAndContinuesWithNoFinishedWr
     underWay += expected.underWay.has_value();
     underWayOnDisk += expected.pending && disk == *expected.pending && disk != expected.done;
 
-    // The gold is never below the last gold stored before the kill (only a gold write under way may lower it).
-    const bool goldUnderWay = expected.underWay && expected.underWay->key == GamePrefKeys::Gold;
-    if (const auto stored = TextOf(expected.done, GamePrefKeys::Gold); stored && !goldUnderWay) {
-      const auto onDisk = TextOf(disk, GamePrefKeys::Gold);
-      EXPECT_TRUE(onDisk && CurrencyData::GreateNumberCheck(*onDisk, *stored))
-          << "kill " << k + 1 << ": gold " << onDisk.value_or("(missing)") << " on disk, " << *stored << " stored";
-    }
-    // A kill at a purchase's gold write (under way, or the last finished with no layout write after it)
-    // finds the bought ball on the table.
-    for (const Purchase& p : expected.purchases) {
-      const bool atKill = p.goldWrite + 1 == expected.writes ||
-                          (expected.underWay && expected.underWay->key != GamePrefKeys::BallData &&
-                           p.goldWrite + 2 == expected.writes);
-      if (!atKill) continue;
-      ++purchasesAtKill;
-      ASSERT_GE(p.slot, 0) << "kill " << k + 1 << ": gold was lowered without a layout with a new ball just before";
-      const auto onTable = LayoutOf(disk);
-      EXPECT_TRUE(onTable && std::size_t(p.slot) < onTable->Level.size() && onTable->Level[std::size_t(p.slot)] == 1)
-          << "kill " << k + 1 << ": the ball bought into slot " << p.slot << " is not on the table";
-    }
+    const PurchaseCount bought = CheckGoldAndPurchases(disk, expected, k + 1);
+    purchasesChecked += bought.checked;
+    purchasesAtKill += bought.atKill;
     GameData data(opened);
     const bool journal = opened.HasKey(GamePrefKeys::LevelAdvance);
     journalsLeft += journal;
@@ -302,9 +342,10 @@ TEST(KilledPlay, EveryKillLeavesAStoreThatOpensReadsAndContinuesWithNoFinishedWr
   }
   std::printf(
       "kills survived %d of %d, level 1 -> %d (%d levels gained), win journals left by a kill %d, writes checked "
-      "%zu, writes lost %zu, a write under way at %zu kills (on disk at %zu), kills at a purchase %zu\n",
+      "%zu, writes lost %zu, a write under way at %zu kills (on disk at %zu), purchases checked %zu (kill at the "
+      "gold write %zu)\n",
       killsSurvived, kills, storedLevel, levelsGained, journalsLeft, writesChecked, writesLost, underWay,
-      underWayOnDisk, purchasesAtKill);
+      underWayOnDisk, purchasesChecked, purchasesAtKill);
   EXPECT_GT(levelsGained, 0) << "the runs must make progress between kills";
   EXPECT_GT(writesChecked, 0u) << "the write log must note the runs' writes";
 }
