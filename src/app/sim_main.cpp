@@ -15,6 +15,7 @@
 #include "sim/SimOptions.h"
 #include "sim/Simulator.h"
 #include "sim/TempDir.h"
+#include "sim/WriteLog.h"
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -63,10 +64,19 @@ std::optional<RunOutput> RunOnce(const std::filesystem::path& storePath, const s
     std::fprintf(stderr, "merge_tower_sim: the save %s is in use by another running copy\n", storePath.c_str());
     return std::nullopt;
   }
-  if (seedStore) seedStore->WriteTo(store);
+  std::optional<sim::LoggedStore> logged;
+  if (o.writeLog) {
+    logged.emplace(store, *o.writeLog);
+    if (!logged->Ok()) {
+      std::fprintf(stderr, "merge_tower_sim: cannot write %s\n", o.writeLog->c_str());
+      return std::nullopt;
+    }
+  }
+  engine::KeyValueStore& played = logged ? static_cast<engine::KeyValueStore&>(*logged) : store;
+  if (seedStore) seedStore->WriteTo(played);
   RunOutput out;
   out.start = sim::StoreSnapshot::Of(store.Values());
-  auto host = sim::MakeGameHost(store);
+  auto host = sim::MakeGameHost(played);
   sim::Simulator simulator(*host, config);
   const bool table = !o.quiet && !json.ToStdout();
   const bool progress = o.progress && isatty(STDERR_FILENO);

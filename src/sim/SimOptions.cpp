@@ -29,6 +29,7 @@ std::string UsageText() {
          "  --record FILE      save the seed, the store and the input of this play to FILE\n"
          "  --replay FILE      play a recording again and check it comes out the same, frame for frame\n"
          "  --bus-log FILE     every event of the game's event bus with its frame\n"
+         "  --write-log FILE   append a JSON line before and after every store write (kept through a kill)\n"
          "  --balance FILE     the balance table by level (Markdown)\n"
          "  --chart FILE.png   the balance chart (win rate, gold, play length by level; needs gnuplot)\n"
          "  --stuck-seconds S  simulated seconds a play may take before the run counts as stuck (default 600)\n"
@@ -84,6 +85,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.replay = v;
     } else if (a == "--bus-log") {
       o.busLog = v;
+    } else if (a == "--write-log") {
+      o.writeLog = v;
     } else if (a == "--balance") {
       o.balance = v;
     } else if (a == "--chart") {

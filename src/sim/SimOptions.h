@@ -17,6 +17,7 @@ struct SimOptions {
   std::optional<std::string> record;
   std::optional<std::string> replay;
   std::optional<std::string> busLog;   // every bus event, one line each
+  std::optional<std::string> writeLog;  // every store write, noted before and after it (LoggedStore)
   std::optional<std::string> balance;  // Markdown balance table
   std::optional<std::string> chart;    // PNG of the balance
   double stuckSeconds = 600;
