@@ -343,7 +343,7 @@ void PhysicsScene::ApplyBodySettings(BodyRec& b) {
     allTriggers = allTriggers && r.trigger;
   }
   const BodyKind kind = pb.IsKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic;
-  const bool readd = !g.inWorld || shape != rb.getCollisionShape() || kind != b.kind ||
+  bool readd = !g.inWorld || shape != rb.getCollisionShape() || kind != b.kind ||
                      int(layerBits) != g.filterGroup || int(meets) != g.filterMask;
   if (readd) RemoveFromWorld(g);
 
@@ -406,6 +406,12 @@ void PhysicsScene::ApplyBodySettings(BodyRec& b) {
     rb.setCcdSweptSphereRadius(0);
   }
   b.sweepBeyond = fastCanMiss && allTriggers ? smallestHalf : btScalar(-1);
+  const bool selfTested = b.sweepBeyond >= 0 && g.members.size() == 1 && shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+  if (selfTested != b.selfTested && !readd) {
+    RemoveFromWorld(g);
+    readd = true;
+  }
+  b.selfTested = selfTested;
   // Sleeping bodies stop refreshing their contacts, and trigger stays with them would stop.
   rb.forceActivationState(DISABLE_DEACTIVATION);
 
@@ -420,7 +426,7 @@ void PhysicsScene::ApplyBodySettings(BodyRec& b) {
 void PhysicsScene::AddToWorld(Group& g) {
   if (g.inWorld) return;
   if (g.body)
-    world_->World().addRigidBody(g.body->rigid.get(), g.filterGroup, g.filterMask);
+    world_->World().addRigidBody(g.body->rigid.get(), g.filterGroup, g.body->selfTested ? 0 : g.filterMask);
   else
     world_->World().addCollisionObject(g.object, g.filterGroup, g.filterMask);
   g.inWorld = true;

@@ -102,6 +102,9 @@ struct BodyRec {
   // A moving body made only of triggers passes through everything, and Bullet's continuous detection skips
   // it: it is swept by the scene after each step that carried it further than this.
   btScalar sweepBeyond = -1;  // negative: never swept
+  // A trigger sphere that is swept (the falling ball): every step its path is tested by the scene, which
+  // finds its resting overlaps too, so Bullet makes no pairs for it (it would test the same parts again).
+  bool selfTested = false;
   btTransform stepStart = btTransform::getIdentity();
 };
 

@@ -26,6 +26,16 @@ constexpr float kContactOffset = 0.01f;
 
 BodyKind KindOf(const Group& g) { return g.body ? g.body->kind : BodyKind::Static; }
 
+// Whether a query with these filter bits meets the object behind `proxy`, by the filters of its group (a
+// self-tested body is in the broadphase with an empty mask, but it still meets what its layer meets).
+bool Meets(const btBroadphaseProxy* proxy, int group, int mask) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  const auto* g = object ? static_cast<const Group*>(object->getUserPointer()) : nullptr;
+  const int otherGroup = g ? g->filterGroup : proxy->m_collisionFilterGroup;
+  const int otherMask = g ? g->filterMask : proxy->m_collisionFilterMask;
+  return (otherGroup & mask) && (group & otherMask);
+}
+
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 glm::vec3 LinearVelocity(const Group& g) { return g.body ? ToGlm(g.body->rigid->getLinearVelocity()) : glm::vec3(0); }
@@ -119,8 +129,7 @@ class SpherePath : public btBroadphaseAabbCallback {
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
-    if (proxy->m_clientObject == self_) return true;
-    if (!(proxy->m_collisionFilterGroup & mask_) || !(group_ & proxy->m_collisionFilterMask)) return true;
+    if (proxy->m_clientObject == self_ || !Meets(proxy, group_, mask_)) return true;
     candidates.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return true;
   }
@@ -184,7 +193,7 @@ void PhysicsScene::SweepFastTriggers() {
     const btCollisionObject* self = nullptr;
     std::vector<std::pair<const btCollisionObject*, int>> found;  // object, child index (-1: its only shape)
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return proxy->m_clientObject != self && ConvexResultCallback::needsCollision(proxy);
+      return proxy->m_clientObject != self && Meets(proxy, m_collisionFilterGroup, m_collisionFilterMask);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
       found.emplace_back(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
@@ -195,7 +204,7 @@ void PhysicsScene::SweepFastTriggers() {
     BodyRec* b = BodyAt(i);
     if (!b || b->sweepBeyond < 0 || !b->group.inWorld || b->kind != BodyKind::Dynamic) continue;
     const btTransform& end = b->rigid->getWorldTransform();
-    if ((end.getOrigin() - b->stepStart.getOrigin()).length() <= b->sweepBeyond) continue;
+    if (!b->selfTested && (end.getOrigin() - b->stepStart.getOrigin()).length() <= b->sweepBeyond) continue;
     const Group& g = b->group;
     for (std::size_t child = 0; child < g.members.size(); ++child) {
       const ColliderRec& self = *colliders_.At(g.members[child]);
