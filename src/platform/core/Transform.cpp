@@ -34,8 +34,9 @@ uint64_t Transform::ReparentLogEnd() { return g_reparentEnd; }
 
 bool Transform::ReadReparents(uint64_t& cursor, const std::function<void(Transform&)>& each) {
   const bool complete = g_reparentEnd - cursor <= kReparentLogSize;
-  for (uint64_t i = complete ? cursor : g_reparentEnd - kReparentLogSize; i < g_reparentEnd; ++i)
-    if (auto* t = dynamic_cast<Transform*>(registry::Lookup(g_reparents[i % kReparentLogSize]))) each(*t);
+  if (complete)
+    for (uint64_t i = cursor; i < g_reparentEnd; ++i)
+      if (auto* t = dynamic_cast<Transform*>(registry::Lookup(g_reparents[i % kReparentLogSize]))) each(*t);
   cursor = g_reparentEnd;
   return complete;
 }

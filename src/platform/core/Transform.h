@@ -86,7 +86,8 @@ class Transform final : public Object {
   // Every SetParent is logged with the moved transform, so a server holding copies of a hierarchy learns
   // what left it (which a walk down the hierarchy cannot find). ReadReparents calls `each` for every moved
   // transform still alive that was logged since `cursor`, oldest first, and moves the cursor to the end;
-  // false when the log has overwritten some of those entries (the reader must then look at everything).
+  // false, calling nothing, when the log has overwritten some of those entries (the reader must then look at
+  // everything).
   static uint64_t ReparentLogEnd();
   static bool ReadReparents(uint64_t& cursor, const std::function<void(Transform&)>& each);
 

@@ -32,7 +32,6 @@ class GroupCompound final : public btCompoundShape {
     m_dynamicAabbTree = nullptr;
     for (int i = 0; i < m_children.size(); ++i) m_children[i].m_node = nullptr;
   }
-  bool TreeDeferred() const { return !m_dynamicAabbTree; }
 
   void RebuildTree() {
     if (m_dynamicAabbTree) return;

@@ -14,7 +14,6 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
 
 // What the scene reads back out of Bullet: the contacts of a step, and ray hits.
@@ -109,7 +108,8 @@ void PhysicsScene::CollectContacts() {
 }
 
 // A body made only of triggers that moved far in the step is swept from where it started to where it ended:
-// everything its shapes crossed on the way is overlapped in this step, as if it had been at rest there.
+// everything its shapes crossed on the way is overlapped in this step, as if it had been at rest there. A
+// trigger sphere is tested this way every step (Bullet makes no pairs for it), resting overlaps included.
 namespace {
 
 // Whatever a moving sphere touched on its way over a step lies within the capsule its path makes: one
@@ -119,22 +119,40 @@ class SpherePath : public btBroadphaseAabbCallback {
  public:
   SpherePath(const btVector3& from, const btVector3& to, btScalar radius, const btCollisionObject* self, int group,
              int mask)
-      : from_(from), to_(to), radius_(radius), self_(self), group_(group), mask_(mask) {
+      : from_(from),
+        to_(to),
+        radius_(radius),
+        self_(self),
+        group_(group),
+        mask_(mask),
+        path_(radius, (to - from).length()) {  // along its Y axis, centre to centre
     const btVector3 d = to - from;
     const btScalar length = d.length();
-    path_ = std::make_unique<btCapsuleShape>(radius, length);  // along its Y axis, centre to centre
     btQuaternion turn = btQuaternion::getIdentity();
     if (length > SIMD_EPSILON) turn = shortestArcQuat(btVector3(0, 1, 0), d / length);
     pose_ = btTransform(turn, (from + to) * 0.5f);
   }
 
+  // Every part in `world` the path touches: found(object, child index, or -1 for the object's only shape).
+  template <class Found>
+  void FindIn(btCollisionWorld& world, Found&& found) {
+    btVector3 lo = from_, hi = from_;
+    lo.setMin(to_);
+    hi.setMax(to_);
+    const btVector3 r(radius_, radius_, radius_);
+    candidates_.clear();
+    world.getBroadphase()->aabbTest(lo - r, hi + r, *this);
+    for (const btCollisionObject* object : candidates_) Touch(*object, [&](int index) { found(object, index); });
+  }
+
   bool process(const btBroadphaseProxy* proxy) override {
     if (proxy->m_clientObject == self_ || !Meets(proxy, group_, mask_)) return true;
-    candidates.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    candidates_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return true;
   }
 
-  // The parts of `object` the path touches: (object, child index or -1 for its only shape).
+ private:
+  // The parts of `object` the path touches: found(child index, or -1 for its only shape).
   template <class Found>
   void Touch(const btCollisionObject& object, Found&& found) const {
     const btCollisionShape* shape = object.getCollisionShape();
@@ -163,26 +181,24 @@ class SpherePath : public btBroadphaseAabbCallback {
       if (Touches(*compound.getChildShape(i), world * compound.getChildTransform(i))) found(i);
   }
 
-  std::vector<const btCollisionObject*> candidates;
-
- private:
   bool Touches(const btCollisionShape& shape, const btTransform& pose) const {
     if (!shape.isConvex()) return false;  // group shapes are hulls, boxes and spheres
     const auto& convex = static_cast<const btConvexShape&>(shape);
     // Distance between the shapes' cores (the path's is its segment): overlapping cores need no depth, and
     // apart, the margins Bullet keeps around both still count.
     btGjkEpaSolver2::sResults result;
-    if (!btGjkEpaSolver2::Distance(path_.get(), pose_, &convex, pose, pose.getOrigin() - pose_.getOrigin(), result))
+    if (!btGjkEpaSolver2::Distance(&path_, pose_, &convex, pose, pose.getOrigin() - pose_.getOrigin(), result))
       return result.status == btGjkEpaSolver2::sResults::Penetrating;
-    return result.distance < path_->getMargin() + convex.getMargin();  // real overlap, as resting triggers need
+    return result.distance < path_.getMargin() + convex.getMargin();  // real overlap, as resting triggers need
   }
 
   btVector3 from_, to_;
   btScalar radius_;
   const btCollisionObject* self_;
   int group_, mask_;
-  std::unique_ptr<btCapsuleShape> path_;
+  btCapsuleShape path_;
   btTransform pose_;
+  std::vector<const btCollisionObject*> candidates_;
 };
 
 }  // namespace
@@ -219,13 +235,9 @@ void PhysicsScene::SweepFastTriggers() {
         const btVector3 from = (b->stepStart * local).getOrigin(), to = (end * local).getOrigin();
         const btScalar radius = static_cast<const btSphereShape*>(shape)->getRadius();
         SpherePath path(from, to, radius, b->rigid.get(), g.filterGroup, g.filterMask);
-        btVector3 lo = from, hi = from;
-        lo.setMin(to);
-        hi.setMax(to);
-        const btVector3 r(radius, radius, radius);
-        world_->World().getBroadphase()->aabbTest(lo - r, hi + r, path);
-        for (const btCollisionObject* object : path.candidates)
-          path.Touch(*object, [&](int index) { hits.found.emplace_back(object, index); });
+        path.FindIn(world_->World(), [&](const btCollisionObject* object, int index) {
+          hits.found.emplace_back(object, index);
+        });
       } else {
         hits.self = b->rigid.get();
         hits.m_collisionFilterGroup = g.filterGroup;
