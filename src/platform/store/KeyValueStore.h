@@ -33,6 +33,15 @@ class KeyValueStore {
   // value the game cannot read can be kept before it is replaced). False when `from` is missing or
   // the copy did not reach lasting storage (it is still kept for this run where it can be).
   virtual bool CopyValue(std::string_view from, std::string_view to) = 0;
+
+  // One player action is one commit: every write between BeginBatch and the matching EndBatch reaches
+  // lasting storage together or not at all (a merge, a purchase or a win is never half saved). Batches
+  // nest and only the outermost one commits. Reads inside a batch already show its writes, and a write
+  // inside a batch reports true once it is accepted for this run; EndBatch reports whether the whole
+  // batch reached lasting storage. Prefer the scoped `StoreBatch` (StoreBatch.h) to calling these.
+  // Stores without lasting storage keep the default: each write stands alone.
+  virtual void BeginBatch() {}
+  virtual bool EndBatch() { return true; }
 };
 
 }  // namespace engine
