@@ -94,7 +94,8 @@ void Tutorial_Manager::StoreStep(int step) {
 }
 
 void Tutorial_Manager::Tutorial2() {
-  if (!Allow) return;
+  // A purchase made before the scheduled step began has already led on to the merge step.
+  if (!Allow || PendingStep() != kStepFirstLevelDone) return;
   if (!PurchasePossible()) {
     StandAside();
     return;

@@ -193,3 +193,18 @@ TEST_F(Level2Test, TheDropButtonIsHiddenFromTheFirstFrameWhenTheTutorialWillTake
     }
   }
 }
+
+// A ball bought in the moments before the purchase step is due leads straight on to the merge step, and the
+// scheduled purchase step then changes nothing: the merge still finishes the tutorial.
+TEST_F(Level2Test, APurchaseBeforeThePurchaseStepBeginsLeadsOnToTheMergeStep) {
+  MergeScene& s = Level2(1);
+  s.Buy();
+  ASSERT_EQ(save.data.GetTutorial(), 2);
+  s.Run(0.3f);
+  EXPECT_EQ(s.ui.tutorialText->text, "MERGE SIMILAR BALLS");
+  EXPECT_FALSE(Shown(&s.ui.purchaseButton->Owner()));
+  EXPECT_FALSE(Shown(&s.dropButton->Owner()));
+  s.DragToSlot(1, 0);
+  EXPECT_EQ(save.data.GetTutorial(), 3);
+  EXPECT_TRUE(Shown(&s.dropButton->Owner()));
+}
