@@ -3,6 +3,7 @@
 #include "merge_world.h"
 
 #include "platform/tween/Tweens.h"
+#include "save/GamePrefKeys.h"
 #include "support/glm_expect.h"
 
 using namespace mergetest;
@@ -154,12 +155,16 @@ TEST_F(Level2Test, APurchaseStepThatCannotBeDoneLeavesTheDropButtonToThePlayer) 
       {"gold below the price", {1, 0, 0, 0, 0, 0}, "9", false},
       {"no gold", {1, 0, 0, 0, 0, 0}, "0", false},
       {"no gold, no ball", {0, 0, 0, 0, 0, 0}, "0", false},
+      {"unreadable gold", {1, 0, 0, 0, 0, 0}, "a lot", false},
       {"table full, no pair", {1, 2, 3, 4, 5, 6}, "50", false},
       {"table full with a pair", {1, 1, 2, 3, 4, 5}, "50", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MergeScene& s = LoadWith(c.layout, {.levelNumber = 2, .tutorialStep = 1, .gold = c.gold});
+    const bool amount = std::all_of(c.gold.begin(), c.gold.end(), [](char d) { return d >= '0' && d <= '9'; });
+    scene.reset();  // the last scene's wallet saves on its way out
+    if (!amount) save.store->SetString(GamePrefKeys::Gold, c.gold);  // as a hand-edited save might hold
+    MergeScene& s = LoadWith(c.layout, {.levelNumber = 2, .tutorialStep = 1, .gold = amount ? c.gold : ""});
     s.Run(0.3f);
     EXPECT_EQ(Shown(&s.dropButton->Owner()), !c.taught);
     EXPECT_EQ(Shown(s.ui.tutorial2Dialog), c.taught);
