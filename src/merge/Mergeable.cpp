@@ -23,9 +23,8 @@
 
 namespace {
 
-// A ball whose return ended this far from its slot's spot went back to where it was made while that spot
-// belongs to another ball now; it goes to its own slot instead of resting on top of the other one.
-constexpr float kOffSlotDistance = 0.01f;
+// A ball this close to a slot's origin lies on that slot.
+constexpr float kOnSlotDistance = 0.01f;
 
 bool IsUnder(const engine::Transform& t, const engine::Transform& ancestor) {
   for (const engine::Transform* p = &t; p; p = p->Parent())
@@ -57,11 +56,34 @@ void Mergeable::MePicked() {
   SetState(BallState::Held);
 }
 
+SlotInfo* Mergeable::SlotAt(glm::vec3 position) const {
+  if (MergeManager* manager = mergeManager.Get())
+    for (const auto& ref : manager->positions)
+      if (SlotInfo* slot = ref.Get();
+          slot && glm::distance(slot->GetTransform().Position(), position) <= kOnSlotDistance)
+        return slot;
+  return nullptr;
+}
+
+bool Mergeable::FreeFor(const SlotInfo& slot) const { return !slot.Holds() || slot.mergeableItem.Get() == this; }
+
+glm::vec3 Mergeable::ReturnTarget() const {
+  // The spot the ball was made at, as long as no other ball lies there; otherwise the ball's own slot, straight,
+  // so that it never lands on another ball and has to leave it again.
+  if (const SlotInfo* made = SlotAt(originalPosition); made && FreeFor(*made)) return originalPosition;
+  if (const SlotInfo* own = slotInfo.Get()) return own->GetTransform().Position();
+  return originalPosition;
+}
+
 void Mergeable::BackToOrginalPosition() {
   if (state_ == BallState::SentOff || state_ == BallState::Dead) return;
   SetState(BallState::Returning);
+  GlideTo(ReturnTarget());
+}
+
+void Mergeable::GlideTo(glm::vec3 target) {
   engine::tween::PauseTweensOf(GetTransform());
-  engine::tween::Move(GetTransform(), originalPosition, kReturnSeconds).SetEase(engine::Ease::Linear);
+  engine::tween::Move(GetTransform(), target, kReturnSeconds).SetEase(engine::Ease::Linear);
   StopRoutine(BackToOrginalPositionIdleCor);
   BackToOrginalPositionIdleCor = StartRoutine(ReturnToRest());
 }
@@ -69,11 +91,19 @@ void Mergeable::BackToOrginalPosition() {
 engine::Routine Mergeable::ReturnToRest() {
   co_await engine::WaitSeconds{kReturnSeconds};
   BackToOrginalPositionIdleCor = {};
-  Idle();
-  if (SlotInfo* slot = slotInfo.Get()) {
-    engine::SceneObject& spot = slot->Owner();
-    if (glm::distance(GetTransform().Position(), spot.GetTransform().Position()) > kOffSlotDistance) SnapTo(spot);
+  SlotInfo* own = slotInfo.Get();
+  const glm::vec3 here = GetTransform().Position();
+  if (!own || glm::distance(here, own->GetTransform().Position()) <= kOnSlotDistance) {
+    Idle();
+    co_return;
   }
+  // The way back ended off the ball's own slot. On a free slot (the one it was made in) it stays and that slot
+  // takes it; where the spot was taken on the way, it glides on to its own slot.
+  if (SlotInfo* there = SlotAt(here); there && FreeFor(*there)) {
+    MoveToSlot(*there);
+    co_return;
+  }
+  GlideTo(own->GetTransform().Position());
 }
 
 void Mergeable::Idle() {

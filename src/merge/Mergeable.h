@@ -58,7 +58,8 @@ class Mergeable : public engine::Component {
   // Sends the ball to the tower: glides obj to pos in `time` seconds, then asks for a falling ball of `level`
   // there and hides obj.
   void SpawnMyBall(engine::SceneObject* obj, glm::vec3 pos, int level, float time);
-  // Release without a target: back to originalPosition in 0.5 s, then Idle.
+  // Release without a target: back to originalPosition in 0.5 s, then Idle. Where another ball lies at that
+  // spot now, the ball glides straight to its own slot instead.
   void BackToOrginalPosition();
   // Back to rest: "Pick", no tween on the ball.
   void Idle();
@@ -81,6 +82,13 @@ class Mergeable : public engine::Component {
   void MergeIt();
   void WriteLayout(int index, int level);
   void SnapTo(engine::SceneObject& slot);
+  // The slot whose origin lies at `position`, or null.
+  SlotInfo* SlotAt(glm::vec3 position) const;
+  // No other ball lies in `slot`.
+  bool FreeFor(const SlotInfo& slot) const;
+  // Where a release without a target sends the ball (see BackToOrginalPosition).
+  glm::vec3 ReturnTarget() const;
+  void GlideTo(glm::vec3 target);
   engine::Routine ReturnToRest();
   engine::Routine SendOff(engine::SceneObject* obj, glm::vec3 pos, int level, float time);
 

@@ -4,6 +4,7 @@
 #include "flow/StaticEvents.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"
+#include "merge/PurchaseManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -49,10 +50,29 @@ void Tutorial_Manager::OnDisable() {
   if (engine::SceneObject* hand = Hand.Get()) engine::tween::PauseTweensOf(hand->GetTransform());
 }
 
-void Tutorial_Manager::OnStart() {
+int Tutorial_Manager::PendingStep() const {
   GameData* data = gameSetting ? gameSetting->gameData : nullptr;
-  if (!data || data->GetLevelNumber() != kTutorialLevel) return;
+  if (!data || data->GetLevelNumber() != kTutorialLevel) return 0;
   const int step = data->GetTutorial();
+  return step == kStepFirstLevelDone || step == kStepBought ? step : 0;
+}
+
+bool Tutorial_Manager::PurchasePossible() const {
+  GameData* data = gameSetting ? gameSetting->gameData : nullptr;
+  if (!data || !PurchaseManager::CanBuy(data->GetGold(), data->GetPrice())) return false;
+  const MergeManager* table = mergeManager.Get();
+  return table && table->IsSlotAvailable() != -1;
+}
+
+void Tutorial_Manager::OnCreate() {
+  // The tutorial takes the drop button before the player can reach it: a drop in the first moments of level
+  // 2 would skip the lesson. The table is not built yet, so a full one is only seen when the step begins.
+  const int step = PendingStep();
+  if (step == kStepBought || (step == kStepFirstLevelDone && PurchasePossible())) ShowButton(DropButton, false);
+}
+
+void Tutorial_Manager::OnStart() {
+  const int step = PendingStep();
   if (step == kStepFirstLevelDone) {
     Allow = true;
     Invoke([this] { Tutorial2(); }, kStepDelay);
@@ -74,7 +94,12 @@ void Tutorial_Manager::StoreStep(int step) {
 }
 
 void Tutorial_Manager::Tutorial2() {
-  if (!Allow) return;
+  // A purchase made before the scheduled step began has already led on to the merge step.
+  if (!Allow || PendingStep() != kStepFirstLevelDone) return;
+  if (!PurchasePossible()) {
+    StandAside();
+    return;
+  }
   Show(MergeCollider, false);
   if (engine::UIText* text = Tutorial_Text.Get()) text->text = UpperCase(kPurchaseText);
   Show(Tutorial_2_Dialogue, true);
@@ -103,6 +128,14 @@ void Tutorial_Manager::TimeForMerge() {
     return;
   }
   ShowButton(PurchaseButton, false);
+}
+
+void Tutorial_Manager::StandAside() {
+  LOG_INFO("tutorial: no ball can be bought now (gold below the price or the table full); the drop button stays");
+  Allow = false;  // later purchases and merges in this scene are plain play
+  ShowButton(DropButton, true);
+  Show(Tutorial_2_Dialogue, false);
+  Show(PurchaseHandObject, false);
 }
 
 bool Tutorial_Manager::StartMergeGesture() {

@@ -42,6 +42,7 @@ class Tutorial_Manager : public engine::Component {
   GameSetting* gameSetting = nullptr;
   bool Allow = false;
 
+  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnStart() override;
@@ -56,6 +57,13 @@ class Tutorial_Manager : public engine::Component {
 
  private:
   void StoreStep(int step);
+  // The stored level-2 step still to be taught here (1 or 2), or 0 when this scene has none.
+  int PendingStep() const;
+  // The purchase step can be done: the stored gold pays the stored price and the table has a free slot.
+  bool PurchasePossible() const;
+  // The purchase step cannot be done: the tutorial leaves the drop button to the player for this load and
+  // keeps the stored step, so a later load of level 2 teaches it when it can.
+  void StandAside();
   // Shows the hand sliding from the first to the second live level-1 table ball; false with fewer than two.
   bool StartMergeGesture();
   void StopMergeGesture();

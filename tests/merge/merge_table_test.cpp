@@ -120,6 +120,54 @@ TEST_F(MergeTest, ReleaseOntoAnotherLevelReturnsTheBallToWhereItWasMadeInHalfASe
   EXPECT_EQ(s.DesignEvents("Merge_4"), 0);
 }
 
+// A ball that moved to another slot and is then released without a target goes back where it was made while
+// that spot is free (the slot there takes it); where another ball lies there now, it glides straight to its
+// own slot. Either way it never jumps: no step between frames is longer than the glide's own.
+TEST_F(MergeTest, AReleasedBallThatMovedSlotsGoesBackWithoutAJump) {
+  struct Case {
+    const char* what;
+    bool spotTaken;  // a ball is bought into the emptied slot 0 before the release
+    int endSlot;
+    std::vector<int> levels;
+  };
+  const Case cases[] = {
+      {"made-in spot free", false, 0, {2, 3, 0, 0, 0, 0}},
+      {"made-in spot taken", true, 2, {1, 3, 2, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MergeScene& s = LoadWith({2, 3, 0, 0, 0, 0}, {.gold = "50"});
+    Mergeable* ball = s.BallIn(0);
+    ASSERT_NE(ball, nullptr);
+    s.DragToSlot(0, 2);
+    s.Run(0.1f);
+    ASSERT_EQ(s.BallIn(2), ball);
+    if (c.spotTaken) {
+      s.Buy();
+      ASSERT_EQ(s.LevelIn(0), 1);
+    }
+    s.DragTo(2, SlotPosition(1));  // onto the level-3 ball: no merge, no free slot under the finger
+    ASSERT_EQ(ball->State(), Mergeable::BallState::Returning);
+
+    float longestStep = 0;
+    glm::vec3 last = ball->GetTransform().Position();
+    for (int frame = 0; frame < 60; ++frame) {
+      s.rt.StepFrame(kStep);
+      const glm::vec3 now = ball->GetTransform().Position();
+      longestStep = std::max(longestStep, glm::distance(now, last));
+      last = now;
+    }
+    ExpectNear(ball->GetTransform().Position(), SlotPosition(c.endSlot), 1e-4f);
+    EXPECT_EQ(ball->State(), Mergeable::BallState::Resting);
+    EXPECT_EQ(s.BallIn(c.endSlot), ball);
+    EXPECT_EQ(s.Levels(), c.levels);
+    EXPECT_EQ(s.Table().positionsData.Level, Layout(c.levels.begin(), c.levels.end()));
+    // A free slot that takes the ball on its way snaps it onto its origin as the capture does: that step
+    // is at most the ball's reach into the slot's volume; a glide moves 0.46 in 0.5 s.
+    EXPECT_LT(longestStep, c.spotTaken ? 0.03f : 0.4f);
+  }
+}
+
 TEST_F(MergeTest, TwoBallsOfTheTopLevelDoNotMerge) {
   MergeScene& probe = Load({.build = false});
   const int highest = probe.Table().HighestLevel();

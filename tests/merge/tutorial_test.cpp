@@ -3,6 +3,7 @@
 #include "merge_world.h"
 
 #include "platform/tween/Tweens.h"
+#include "save/GamePrefKeys.h"
 #include "support/glm_expect.h"
 
 using namespace mergetest;
@@ -137,3 +138,78 @@ TEST_F(MergeTest, TheFirstLevelShowsTheIntroductionAndSendsItsOneBallAtOnce) {
 }
 
 }  // namespace
+
+// The purchase step is only begun when a ball can be bought: with too little gold (an unreadable gold reads
+// as "0") or a full table the drop button stays with the player, the step stays stored for a later load and
+// later purchases and merges are plain play.
+TEST_F(Level2Test, APurchaseStepThatCannotBeDoneLeavesTheDropButtonToThePlayer) {
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> layout;
+    std::string gold;
+    bool taught;  // the purchase step runs
+  };
+  const std::vector<Case> cases = {
+      {"gold enough, room", {1, 0, 0, 0, 0, 0}, "15", true},
+      {"gold equal to the price", {1, 0, 0, 0, 0, 0}, "10", true},
+      {"gold below the price", {1, 0, 0, 0, 0, 0}, "9", false},
+      {"no gold", {1, 0, 0, 0, 0, 0}, "0", false},
+      {"no gold, no ball", {0, 0, 0, 0, 0, 0}, "0", false},
+      {"unreadable gold", {1, 0, 0, 0, 0, 0}, "a lot", false},
+      {"table full, no pair", {1, 2, 3, 4, 5, 6}, "50", false},
+      {"table full with a pair", {1, 1, 2, 3, 4, 5}, "50", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool amount = std::all_of(c.gold.begin(), c.gold.end(), [](char d) { return d >= '0' && d <= '9'; });
+    scene.reset();  // the last scene's wallet saves on its way out
+    if (!amount) save.store->SetString(GamePrefKeys::Gold, c.gold);  // as a hand-edited save might hold
+    MergeScene& s = LoadWith(c.layout, {.levelNumber = 2, .tutorialStep = 1, .gold = amount ? c.gold : ""});
+    s.Run(0.3f);
+    EXPECT_EQ(Shown(&s.dropButton->Owner()), !c.taught);
+    EXPECT_EQ(Shown(s.ui.tutorial2Dialog), c.taught);
+    EXPECT_EQ(Shown(s.ui.purchaseHand), c.taught);
+    EXPECT_TRUE(Shown(&s.ui.purchaseButton->Owner()));
+    EXPECT_EQ(save.data.GetTutorial(), 1) << "nothing was done yet";
+    if (c.taught) continue;
+    s.Buy();  // whatever it does, the drop button stays
+    EXPECT_TRUE(Shown(&s.dropButton->Owner()));
+    EXPECT_FALSE(Shown(s.ui.tutorial2Dialog));
+    EXPECT_EQ(save.data.GetTutorial(), 1);
+  }
+}
+
+// The drop button is gone from the scene's first frame whenever a level-2 step will take it, so no drop can
+// slip in before the step begins; where the step cannot begin it is never taken.
+TEST_F(Level2Test, TheDropButtonIsHiddenFromTheFirstFrameWhenTheTutorialWillTakeIt) {
+  struct Case {
+    int level, step;
+    std::string gold;
+    bool hidden;
+  };
+  for (const Case& c : {Case{2, 1, "15", true}, Case{2, 2, "0", true}, Case{2, 1, "5", false}, Case{2, 3, "15", false},
+                        Case{3, 1, "15", false}}) {
+    SCOPED_TRACE(std::to_string(c.level) + "/" + std::to_string(c.step) + "/" + c.gold);
+    MergeScene& s = LoadWith({1, 1, 0, 0, 0, 0}, {.levelNumber = c.level, .tutorialStep = c.step, .gold = c.gold});
+    // The scene has run its first two frames; look at every frame up to and past the step's start.
+    for (int frame = 2; frame < 16; ++frame) {
+      EXPECT_EQ(Shown(&s.dropButton->Owner()), !c.hidden) << "frame " << frame;
+      s.rt.StepFrame(kStep);
+    }
+  }
+}
+
+// A ball bought in the moments before the purchase step is due leads straight on to the merge step, and the
+// scheduled purchase step then changes nothing: the merge still finishes the tutorial.
+TEST_F(Level2Test, APurchaseBeforeThePurchaseStepBeginsLeadsOnToTheMergeStep) {
+  MergeScene& s = Level2(1);
+  s.Buy();
+  ASSERT_EQ(save.data.GetTutorial(), 2);
+  s.Run(0.3f);
+  EXPECT_EQ(s.ui.tutorialText->text, "MERGE SIMILAR BALLS");
+  EXPECT_FALSE(Shown(&s.ui.purchaseButton->Owner()));
+  EXPECT_FALSE(Shown(&s.dropButton->Owner()));
+  s.DragToSlot(1, 0);
+  EXPECT_EQ(save.data.GetTutorial(), 3);
+  EXPECT_TRUE(Shown(&s.dropButton->Owner()));
+}

@@ -167,9 +167,9 @@ TEST_F(PlayFixture, TheFlightOutPausesTheCameraGlideAndItsFieldOfView) {
   loss->GameOver(0.0f);
   rt.StepFrame(kDt);
   rt.StepFrame(kDt);
-  // Only the flight's own tweens run now: the field of view heads back to the menu view's, not the entry's 64.
+  // Only the flight's own tweens run now: the field of view heads for the flight's 40, not the entry's 64.
   RunUntil(rt.Time().time + 1.1);
-  EXPECT_NEAR(cam->fieldOfView, scenes::kMenuFieldOfView, 0.5f);
+  EXPECT_NEAR(cam->fieldOfView, scenes::kLossFieldOfView, 0.5f);
 }
 
 TEST_F(PlayFixture, SecondStartOfPlayKeepsOneCameraFollow) {

@@ -148,9 +148,9 @@ TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
   LoadPlay(3, 3, "100", {1, 1, 2, 0, 3, 0});
   engine::Image menu = Shot("level3_menu");
   EXPECT_EQ(rt.FindObjectOfType<MergeManager>()->TableBalls().size(), 4u);
-  // The tower's top row (neutral slabs, grey) under the table, not sky.
+  // The tower's top row (neutral slabs, grey) behind the table, not sky.
   const auto grey = [](Rgb c) { return std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12 && c.r > 60 && c.r < 180; };
-  EXPECT_GT(Share(menu, 150, 500, w - 150, 850, grey), 0.2) << "no tower top in the middle of the screen";
+  EXPECT_GT(Share(menu, w * 5 / 18, h * 5 / 16, w * 17 / 36, h * 3 / 8, grey), 0.5) << "no tower top behind the table";
   auto* gold = rt.Find("Gold Text")->GetComponent<engine::UIText>();
   EXPECT_EQ(gold->text, "100");
   EXPECT_GT(Share(menu, w - 150, h - 185, w - 40, h - 115, white), 0.03) << "gold counter shows no digits";

@@ -25,12 +25,13 @@ inline constexpr const char* kSplashScene = "SplashScene";
 inline constexpr const char* kLoadingScene = "Loading";
 inline constexpr const char* kPlayScene = "GamePlay";
 
-// The play scene's menu view: the tower top in the middle of the screen, the merge table in front of it
-// above the buttons, the top bar over the sky. The loss flies back to this view, so the reload starts where
-// the flight ended.
-inline constexpr glm::vec3 kMenuCameraPosition{0.0f, 8.4f, -9.0f};
-inline constexpr glm::vec3 kMenuCameraEuler{44.0f, 0.0f, 0.0f};
-inline constexpr float kMenuFieldOfView = 34.0f;
+// The play scene's menu view: the merge table across the lower half of the screen above the buttons, the
+// funnels and the tower top behind it, the top bar over the sky. The loss flies back to this place and turn
+// (at a slightly narrower field of view), so the reload starts where the flight ended.
+inline constexpr glm::vec3 kMenuCameraPosition{0.0f, 7.51f, -5.92f};
+inline constexpr glm::vec3 kMenuCameraEuler{40.0f, 0.0f, 0.0f};
+inline constexpr float kMenuFieldOfView = 42.0f;
+inline constexpr float kLossFieldOfView = 40.0f;
 
 inline constexpr float kSplashSeconds = 1.5f;
 inline constexpr float kLoadingSeconds = 2.0f;

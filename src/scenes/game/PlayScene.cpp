@@ -124,7 +124,7 @@ PlayScene BuildPlayScene(engine::Runtime& rt, GameAssets& assets) {
   scene.loss->AS = outcome->AddComponent<engine::AudioSource>();
   scene.loss->outPosition = kMenuCameraPosition;
   scene.loss->outEuler = kMenuCameraEuler;
-  scene.loss->outFieldOfView = kMenuFieldOfView;
+  scene.loss->outFieldOfView = kLossFieldOfView;
   outcome->SetActive(true);
   return scene;
 }

@@ -33,7 +33,7 @@ inline constexpr int kSlotCount = 6;
 inline constexpr float kSlotSpacing = 0.46f;
 inline constexpr float kBallRadius = 0.18f;          // a table ball's half size (the models fit radius 0.5)
 inline constexpr float kBallScale = kBallRadius / 0.5f;
-inline constexpr glm::vec3 kTableCentre{0.0f, 1.73f, -3.5f};  // in front of the tower, at the drop height
+inline constexpr glm::vec3 kTableCentre{0.0f, 1.73f, -1.1f};  // over the drop line, at the drop height
 inline constexpr glm::vec3 kSlotVolume{0.4f, 0.5f, 0.5f};  // full size of a slot's trigger volume (world)
 
 // The line under the top bar (canvas units below the top edge) where the menu's hint stands and the
