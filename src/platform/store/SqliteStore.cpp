@@ -22,6 +22,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 constexpr auto kRetryPause = std::chrono::milliseconds(10);
+// A game told to quit keeps its save until it has saved and torn down (under a tenth of a second).
+constexpr auto kQuittingCopyWait = std::chrono::milliseconds(1000);
 
 bool PathExists(const std::filesystem::path& path) {
   std::error_code ec;
@@ -116,7 +118,7 @@ SqliteStore::SqliteStore(std::filesystem::path path, std::chrono::milliseconds b
   if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
   const auto deadline = Clock::now() + busyTimeout_;
 
-  lock_ = std::make_unique<RunLock>(LockPath());
+  lock_ = std::make_unique<RunLock>(path_, std::min<std::chrono::milliseconds>(busyTimeout_, kQuittingCopyWait));
   if (lock_->GetState() == RunLock::State::NotPossible) {
     LOG_WARN("cannot lock save store {} ({}): nothing keeps a second running copy off it", path_.string(),
              lock_->Why());
@@ -164,7 +166,7 @@ SqliteStore::~SqliteStore() {
   }
 }
 
-std::filesystem::path SqliteStore::LockPath() const { return WithSuffix(path_, ".lock"); }
+std::filesystem::path SqliteStore::LockPath() const { return RunLock::LockFilePath(path_); }
 
 sqlite_file::Outcome SqliteStore::OpenForWriting(Clock::time_point deadline, std::string& why) {
   bool movedAside = false;

@@ -12,9 +12,11 @@
 // else, or cannot be opened right now is never touched: opening retries while it is busy, then plays
 // on with what could be read, says once that progress is not being saved, and reports it in Access().
 //
-// One running copy per save: the store holds an exclusive lock (a lock file beside the save) for its
-// whole life. A second copy reads the values but never writes, and reports LockedByAnotherCopy without
-// logging it, so the program decides what to do and says so (the game says it in one line and quits).
+// One running copy per save: the store holds an exclusive lock (RunLock: a name that lives as long as the
+// process, plus a lock file beside the save) for its whole life; nothing done to the files frees it. A
+// copy that starts while another is quitting waits up to a second for it. A second copy reads the values
+// but never writes, and reports LockedByAnotherCopy without logging it, so the program decides what to
+// do and says so (the game says it in one line and quits).
 //
 // A write that fails (full disk, a journal owned by someone else) keeps its value in memory for this
 // run and is retried with the next write; each kind of failure is logged once and IsPersistent()
@@ -72,7 +74,7 @@ class SqliteStore final : public KeyValueStore {
   const std::filesystem::path& Path() const { return path_; }
   // What this run reads: every value loaded from the file plus this run's writes.
   const MemoryStore& Values() const { return values_; }
-  // The lock file beside the save that keeps a second copy out.
+  // The lock file beside the save that, with the lock's name, keeps a second copy out.
   std::filesystem::path LockPath() const;
   Access GetAccess() const { return access_; }
   // True while the store saves and every write so far reached the file.
