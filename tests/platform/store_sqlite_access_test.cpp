@@ -345,7 +345,7 @@ TEST_F(SqliteSmallDiskTest, FullDiskKeepsChangesForTheRunAndSavesThemOnceThereIs
   SqliteStore reopened(save_);
   EXPECT_EQ(reopened.GetInt("Level", 1), 4);
   EXPECT_EQ(reopened.GetString("Gold", "0"), bigGold + "9");
-  EXPECT_EQ(reopened.GetInt("Tutorial", 0), 1);
+  EXPECT_EQ(reopened.GetInt("Tutorial", 0), 2);
 }
 
 struct DiskCase {

@@ -20,11 +20,18 @@
 //
 // A write that fails (full disk, a journal owned by someone else) keeps its value in memory for this
 // run and is retried with the next write; each kind of failure is logged once and IsPersistent()
-// stays false until a write gets through again.
+// stays false until a write gets through again (said once too). On a nearly full disk the write-ahead
+// log is kept to the size of one commit, and a write that finds the disk full frees the log's space
+// and tries once more before it counts as failed.
+//
+// A save file replaced under the running game (deleted, moved, a folder or a link in its place) is
+// noticed at the next write: the store says so once, keeps what is in the way, and writes the whole
+// progress to a fresh save at the path.
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/MemoryStore.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -97,6 +104,16 @@ class SqliteStore final : public KeyValueStore {
   bool LoadReadOnly(std::chrono::steady_clock::time_point deadline, std::string& why);
   bool Save(std::string_view key, Change change);
   int WritePending(std::string& why);
+  // WritePending with the care a phone's storage needs (SqliteStoreCommit.cpp): a save file replaced
+  // under the running game is first written afresh at its path, and a write that finds the disk full
+  // folds the log into the file to free its space and tries once more.
+  int CommitPending(std::string& why);
+  // The file open for writing is still the one at the save's path (SqliteStoreReplaced.cpp).
+  void RememberOpenFile();
+  bool OpenFileIsAtPath() const;
+  // Keeps whatever took the file's place, writes everything the open file holds to a fresh save at the
+  // path and goes on with that one; false (with why) when that could not be done now.
+  bool WriteFreshSave(std::string& why);
 
   std::filesystem::path path_;
   std::chrono::milliseconds busyTimeout_;
@@ -109,6 +126,13 @@ class SqliteStore final : public KeyValueStore {
   Access access_ = Access::MemoryOnly;
   std::filesystem::path movedAside_;
   std::function<void()> onCommit_;
+  // The file open for writing, as the system knows it (device and inode), and whether its replacement
+  // at the path was already reported.
+  struct FileIdentity {
+    std::uint64_t device = 0, inode = 0;
+  };
+  std::optional<FileIdentity> openFile_;
+  bool replacementReported_ = false;
 };
 
 }  // namespace engine
