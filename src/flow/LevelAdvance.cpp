@@ -1,6 +1,7 @@
 #include "flow/LevelAdvance.h"
 
 #include "flow/LevelControllerAsset.h"
+#include "flow/TutorialStepRepair.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "save/GameData.h"
@@ -93,10 +94,7 @@ void Advance(GameData& data, LevelControllerAsset& levels, std::int32_t nextLeve
 
 void RepairSavedProgress(GameData& data) {
   if (engine::KeyValueStore* store = data.Store()) FinishOrDropJournal(data, *store);
-  if (data.GetLevelNumber() >= 2 && data.GetTutorial() == 0) {
-    LOG_WARN("saved level {} with the first tutorial not marked done; marking it done", data.GetLevelNumber());
-    data.SetTutorial(1);
-  }
+  tutorial_step::Repair(data);
 }
 
 }  // namespace level_advance

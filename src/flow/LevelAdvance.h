@@ -17,8 +17,8 @@ namespace level_advance {
 void Advance(GameData& data, LevelControllerAsset& levels, std::int32_t nextLevel);
 
 // Run before the level record is read on every start of the play scene: completes or drops an advance
-// that a kill interrupted, and sets the tutorial marker of a save that is past level 1 with the marker
-// still 0 (it would otherwise replay the first tutorial forever). Each repair logs one line.
+// that a kill interrupted, and mends a tutorial marker that is no step for the saved level (past level 1
+// an unset or impossible marker would leave the table without balls). Each repair logs one line.
 void RepairSavedProgress(GameData& data);
 
 }  // namespace level_advance

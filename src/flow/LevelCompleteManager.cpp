@@ -10,7 +10,9 @@
 #include "save/GameData.h"
 #include "view/Level_Complete_UI.h"
 
+#include <cstdint>
 #include <exception>
+#include <limits>
 
 void LevelCompleteManager::OnEnable() {
   StaticEvents::WinEvent.Subscribe<&LevelCompleteManager::LevelComplete>(this);
@@ -58,5 +60,9 @@ void LevelCompleteManager::LevelProgresion() {
     return;
   }
   GameData& data = *gameSetting->gameData;
-  level_advance::Advance(data, *levelController, data.GetLevelNumber() + 1);
+  const std::int32_t won = data.GetLevelNumber();
+  // The largest level has no next one: it is played again with the grown record.
+  if (won == std::numeric_limits<std::int32_t>::max()) LOG_WARN("level {} is the last level; it stays the level", won);
+  const std::int32_t next = won == std::numeric_limits<std::int32_t>::max() ? won : won + 1;
+  level_advance::Advance(data, *levelController, next);
 }

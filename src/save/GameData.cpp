@@ -9,6 +9,7 @@
 #include "currency/CurrencyData.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -199,14 +200,34 @@ Position_Struct GameData::GetBallData() const {
   return *layout;
 }
 
-bool GameData::HasKeyPrice() const { return ReadAmount("HasKeyPrice", GamePrefKeys::Price).has_value(); }
+// The stored price, or nothing when it is missing, not an amount, or more than the wallet can spend: the
+// wallet spends a price as a 32-bit number, so a larger one could never buy a ball.
+std::optional<std::string> GameData::ReadPrice(const char* operation) const {
+  std::optional<std::string> price = ReadText(operation, GamePrefKeys::Price);
+  if (!price) return std::nullopt;
+  if (!IsDigits(*price)) {
+    unreadable_.Keep(*store_, GamePrefKeys::Price, "an amount is digits only", "treated as missing");
+    return std::nullopt;
+  }
+  const std::string value = CurrencyData::RemoveUnnecessaryZero(*price);
+  const std::string largest = std::to_string(std::numeric_limits<std::int32_t>::max());
+  if (value.size() > largest.size() || (value.size() == largest.size() && value > largest)) {
+    unreadable_.Keep(*store_, GamePrefKeys::Price, "a price beyond 32 bits cannot be paid", "treated as missing");
+    return std::nullopt;
+  }
+  // Shown as stored; leading zeros beyond an amount's length are dropped.
+  if (price->size() > CurrencyData::kMaxDigits) return value;
+  return price;
+}
+
+bool GameData::HasKeyPrice() const { return ReadPrice("HasKeyPrice").has_value(); }
 
 bool GameData::SetPrice(std::string_view price) {
   auto* store = Writer("SetPrice", GamePrefKeys::Price);
   return store != nullptr && store->SetString(GamePrefKeys::Price, price);
 }
 
-std::string GameData::GetPrice() const { return ReadAmount("GetPrice", GamePrefKeys::Price).value_or("1"); }
+std::string GameData::GetPrice() const { return ReadPrice("GetPrice").value_or("1"); }
 
 bool GameData::SetTutorial(std::int32_t value) {
   auto* store = Writer("SetTutorial", GamePrefKeys::Tutorial);

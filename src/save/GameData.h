@@ -68,9 +68,11 @@ class GameData {
   static constexpr std::size_t kMostTableSlots = 64;
   static constexpr std::int32_t kHighestBallLevel = 30;  // beyond, a ball's hit points pass 32 bits
 
-  bool HasKeyPrice() const;  // false when the stored price is not an amount, so a fresh one is stored
+  // False when the stored price is not an amount or cannot be paid (beyond 32 bits: the wallet spends
+  // prices as 32-bit numbers), so a fresh one is stored; the unreadable one is kept.
+  bool HasKeyPrice() const;
   bool SetPrice(std::string_view price);
-  std::string GetPrice() const;  // "1" when missing or not an amount
+  std::string GetPrice() const;  // "1" when missing, not an amount or beyond 32 bits
 
   bool SetTutorial(std::int32_t value);
   std::int32_t GetTutorial() const;  // 0 when missing
@@ -87,6 +89,7 @@ class GameData {
   // The text under `key`; nothing when it is missing or holds another kind (kept as unreadable).
   std::optional<std::string> ReadText(const char* operation, std::string_view key) const;
   std::optional<std::string> ReadAmount(const char* operation, std::string_view key) const;
+  std::optional<std::string> ReadPrice(const char* operation) const;
   template <typename Record>
   std::optional<Record> LoadRecord(const char* operation, std::string_view key,
                                    std::optional<Record> (*parse)(std::string_view, std::string&)) const;

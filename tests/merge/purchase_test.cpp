@@ -105,28 +105,34 @@ TEST_F(MergeTest, AnUnreadablePriceIsReplacedByTheFirstPriceAndKept) {
   }
 }
 
-// A price the wallet cannot be asked to spend buys nothing, whatever the gold: no ball, no gold spent.
-TEST_F(MergeTest, APriceThatIsNotAThirtyTwoBitWholeNumberBuysNothing) {
+// A price the wallet cannot be asked to spend (it spends 32-bit amounts) could never buy anything: it is
+// kept under its backup key like any unreadable price, and the first price takes its place and buys.
+TEST_F(MergeTest, APriceBeyondThirtyTwoBitsIsKeptAndTheFirstPriceBuys) {
   const std::string plenty(40, '9');
-  for (const char* price : {"2147483648", "99999999999"}) {
+  for (const char* price : {"2147483648", "99999999999", "0000000000004294967296"}) {
+    SCOPED_TRACE(price);
+    scene.reset();
+    save.data.SetPrice(price);
+    save.store->DeleteKey("Price.unreadable");
+    MergeScene& s = LoadWith({0, 0, 0, 0, 0, 0}, {.gold = plenty});
+    EXPECT_EQ(s.ui.priceLabel->text, "10");
+    PurchaseCounter purchases;
+    s.Buy();
+    EXPECT_EQ(purchases.count, 1);
+    EXPECT_EQ(s.LevelIn(0), 1);
+    EXPECT_EQ(save.data.GetGold(), std::string(38, '9') + "89");
+    EXPECT_EQ(save.data.GetPrice(), "10");
+    EXPECT_EQ(save.store->GetString("Price.unreadable", "<none>"), price);
+  }
+  for (const char* price : {"2147483647", "0002147483647"}) {
     SCOPED_TRACE(price);
     scene.reset();
     save.data.SetPrice(price);
     MergeScene& s = LoadWith({0, 0, 0, 0, 0, 0}, {.gold = plenty});
-    engine::log::Clear();
-    PurchaseCounter purchases;
     s.Buy();
-    EXPECT_EQ(purchases.count, 0);
-    EXPECT_EQ(s.Table().IsSlotAvailable(), 0);
-    EXPECT_EQ(save.data.GetGold(), plenty);
-    EXPECT_EQ(s.DesignEvents("Buy_4"), 0);
-    EXPECT_GE(engine::log::CountAtLeast(spdlog::level::err), 1u);
+    EXPECT_EQ(s.LevelIn(0), 1) << "the largest 32-bit price still buys";
+    EXPECT_EQ(save.data.GetPrice(), price);
   }
-  scene.reset();
-  save.data.SetPrice("2147483647");
-  MergeScene& s = LoadWith({0, 0, 0, 0, 0, 0}, {.gold = plenty});
-  s.Buy();
-  EXPECT_EQ(s.LevelIn(0), 1) << "the largest 32-bit price still buys";
 }
 
 TEST_F(MergeTest, TheHintHandShowsFromLevelThreeWithEnoughGold) {

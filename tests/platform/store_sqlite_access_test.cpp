@@ -5,6 +5,7 @@
 // small tmpfs mounted for the test (skipped where mounting is refused), other copies by fork.
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
+#include "store_child_process.h"
 #include "store_temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,6 @@ namespace {
 using engine::SqliteStore;
 using Access = SqliteStore::Access;
 namespace fs = std::filesystem;
-
-constexpr uid_t kNobody = 65534;
 
 const char* Name(Access access) {
   switch (access) {
@@ -53,31 +52,6 @@ std::string Describe(SqliteStore& store) {
   return opened + " | saved=" + std::to_string(saved) + " reads=" + std::to_string(store.GetInt("Level", 1)) +
          " persistent=" + std::to_string(store.IsPersistent()) +
          " errors=" + std::to_string(engine::log::CountAtLeast(spdlog::level::err));
-}
-
-// Runs `body` in a child process, as "nobody" when asked and possible, and returns what it wrote.
-std::string InChild(const std::function<std::string()>& body, bool asNobody) {
-  int fds[2];
-  if (pipe(fds) != 0) return "pipe failed";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    if (asNobody && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
-    engine::log::Clear();
-    const std::string report = body();
-    const ssize_t written = write(fds[1], report.data(), report.size());
-    _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 4);
-  }
-  close(fds[1]);
-  std::string report;
-  char buffer[512];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " [child status " + std::to_string(status) + "]";
-  return report;
 }
 
 void MakeSave(const fs::path& path) {
@@ -227,13 +201,6 @@ TEST_F(SqliteAccessTest, OpeningWaitsForABusyFile) {
   EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 0u);
 }
 
-// Waits until `fd` is closed by the other end (a barrier for forked children).
-void AwaitClose(int fd) {
-  char byte;
-  while (read(fd, &byte, 1) > 0) {
-  }
-}
-
 // Twenty pairs of copies start on one fresh save each at the same moment and stay open together:
 // in every pair one copy saves and the other knows it is the second; none plays on an empty store.
 TEST_F(SqliteAccessTest, CopiesStartingTogetherGetOneSaverAndOneSecondCopy) {
@@ -371,12 +338,14 @@ TEST_F(SqliteSmallDiskTest, FullDiskKeepsChangesForTheRunAndSavesThemOnceThereIs
     fs::remove(filler_);
     EXPECT_TRUE(store.SetInt("Tutorial", 1));
     EXPECT_TRUE(store.IsPersistent());
+    EXPECT_TRUE(store.SetInt("Tutorial", 2));
     EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 1u);
+    EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::info), 2u) << "one line when saving stops, one when it works again";
   }
   SqliteStore reopened(save_);
   EXPECT_EQ(reopened.GetInt("Level", 1), 4);
   EXPECT_EQ(reopened.GetString("Gold", "0"), bigGold + "9");
-  EXPECT_EQ(reopened.GetInt("Tutorial", 0), 1);
+  EXPECT_EQ(reopened.GetInt("Tutorial", 0), 2);
 }
 
 struct DiskCase {

@@ -126,6 +126,19 @@ TEST_F(PlayFixture, TwoWinsPayOnceReportOnceAndAdvanceOnceAfterOneSecond) {
   EXPECT_EQ(dialog->GetComponentInChildren<engine::UIText>() != nullptr, true);
 }
 
+// The largest level number has no next one: a win there stays on it (with a grown record) instead of
+// wrapping round to a negative number that would read as level 1.
+TEST_F(PlayFixture, AWinOnTheLargestLevelStaysOnIt) {
+  constexpr int kLargest = 2147483647;
+  Load(kLargest);
+  const double t0 = rt.Time().time;
+  StaticEvents::WinEvent.Raise(1.0f);
+  RunUntil(t0 + 1.02);
+  EXPECT_EQ(store.GetInt("Level", 0), kLargest);
+  EXPECT_EQ(assets.gameData.GetLevelNumber(), kLargest);
+  EXPECT_EQ(assets.gameData.GetLevelData(), assets.levels.NextRecord(kLargest));
+}
+
 TEST_F(PlayFixture, LossReloadsThePlaySceneAfterTheFlightWithTheSameRecord) {
   Load(4);
   const Level record = assets.gameData.GetLevelData();
@@ -295,14 +308,30 @@ TEST(LevelAdvance, AnUnreadableJournalIsKeptBeforeItIsDropped) {
   }
 }
 
-TEST(LevelAdvance, ALaterLevelWithTheTutorialMarkerUnsetIsRepaired) {
-  engine::MemoryStore disk;
-  GameData data(disk);
-  data.SetLevelNumber(2);
-  engine::log::Clear();
-  level_advance::RepairSavedProgress(data);
-  EXPECT_EQ(data.GetTutorial(), 1);
-  EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 1u);
+// Past level 1 the tutorial marker must be a step of the level-2 tutorial (1 to 3): anything else (unset,
+// negative, beyond the last step) would leave the table without balls, so it is set to 1 with one line.
+// On level 1 only the steps 0 to 3 exist; another value starts the tutorial again.
+TEST(LevelAdvance, ATutorialMarkerThatIsNoStepIsRepaired) {
+  struct Case {
+    int level;
+    int stored;
+    int repaired;
+  };
+  const Case cases[] = {
+      {2, 0, 1},  {2, -1, 1}, {3, -2147483647 - 1, 1}, {5, 4, 1}, {9, 2147483647, 1}, {1, -1, 0}, {1, 7, 0},
+      {2, 1, 1},  {2, 2, 2},  {2, 3, 3},                {7, 3, 3}, {1, 0, 0},          {1, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + ", tutorial " + std::to_string(c.stored));
+    engine::MemoryStore disk;
+    GameData data(disk);
+    data.SetLevelNumber(c.level);
+    data.SetTutorial(c.stored);
+    engine::log::Clear();
+    level_advance::RepairSavedProgress(data);
+    EXPECT_EQ(data.GetTutorial(), c.repaired);
+    EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), c.stored == c.repaired ? 0u : 1u);
+  }
 }
 
 struct BootFixture : ::testing::Test {

@@ -88,8 +88,12 @@ std::vector<BadSave> Cases() {
       {"price 0", "Price", "'0'", false},
       {"price abc", "Price", "'abc'", true},
       {"price x9", "Price", "'x9'", true},
-      {"price past 32 bits", "Price", "'4294967296'", false},
+      {"price past 32 bits", "Price", "'4294967296'", true},
+      {"price 2^40", "Price", "'1099511627776'", true},
       {"tutorial step done", "Tutorial", "'done'", true},
+      {"tutorial step -1", "Tutorial", "-1", false},
+      {"tutorial step 9", "Tutorial", "9", false},
+      {"level 2147483647", "Level", "2147483647", false},
   };
 }
 
@@ -162,6 +166,12 @@ TEST_P(BadSaveTest, IsRepairedAndALevelIsPlayed) {
     const std::string key = c.key;
     if (key != "Level") { EXPECT_GE(data.GetLevelNumber(), kGoodLevel) << "the level was reset"; }
     if (key != "Tutorial") { EXPECT_EQ(data.GetTutorial(), 1) << "the tutorial marker was reset"; }
+    if (key == "Tutorial") {
+      EXPECT_GE(data.GetTutorial(), 1) << "past level 1 the marker is a step of the level-2 tutorial";
+      EXPECT_LE(data.GetTutorial(), 3) << "past level 1 the marker is a step of the level-2 tutorial";
+    }
+    if (key == "Price" && c.unreadable) { EXPECT_EQ(data.GetPrice(), "10") << "the first price replaces it"; }
+    if (c.what == std::string("level 2147483647")) { EXPECT_EQ(data.GetLevelNumber(), 2147483647); }
     if (key != "Setting") { EXPECT_EQ(data.GetSetting(), kGoodSetting) << "the settings were reset"; }
   }
 }

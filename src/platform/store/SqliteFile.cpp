@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 #include <utility>
@@ -187,6 +188,11 @@ Outcome Connection::OpenForWriting(const std::filesystem::path& path, std::chron
   if ((rc = Run(connection->db_, "COMMIT")) != SQLITE_OK) return fail(rc);
 
   sqlite3_db_config(connection->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // Neither setting can fail on a file that passed every check above; a log that cannot be folded in
+  // now (a reader holds it) is folded in by a later commit.
+  Run(connection->db_, ("PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimit)).c_str());
+  sqlite3_wal_autocheckpoint(connection->db_, 1);
+  sqlite3_wal_checkpoint_v2(connection->db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   out = std::move(connection);
   return Outcome::Ok;
 }
@@ -275,5 +281,36 @@ int Connection::CopyRow(std::string_view from, std::string_view to) {
 }
 
 int Connection::Exec(const char* sql) { return Run(db_, sql); }
+
+int Connection::FoldLogAndFreeIt() {
+  return sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+bool Connection::OutOfSpace(int rc) const {
+  if ((rc & 0xff) == SQLITE_FULL) return true;
+  return (rc & 0xff) == SQLITE_IOERR && sqlite3_system_errno(db_) == ENOSPC;
+}
+
+int Connection::CopyTo(const std::filesystem::path& target, std::string& why) {
+  sqlite3* copy = nullptr;
+  int rc = sqlite3_open_v2(target.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(copy, 1);
+    Run(copy, "PRAGMA synchronous=FULL");
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
+    if (backup == nullptr) {
+      rc = sqlite3_extended_errcode(copy);
+    } else {
+      rc = sqlite3_backup_step(backup, -1);
+      const int finished = sqlite3_backup_finish(backup);
+      rc = rc == SQLITE_DONE ? finished : rc;
+    }
+  }
+  if (rc != SQLITE_OK) why = copy != nullptr ? sqlite3_errmsg(copy) : "out of memory";
+  sqlite3_close(copy);
+  return rc;
+}
+
+void Connection::KeepJournalOnClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
 
 }  // namespace engine::sqlite_file

@@ -32,7 +32,10 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   // Opens (creating when missing) for reading and writing: WAL, synchronous=FULL, quick integrity
-  // check, our table, and a write lock taken and given back to prove that writing works.
+  // check, our table, and a write lock taken and given back to prove that writing works. The log is kept
+  // small, since on a nearly full disk it is what fills the space first: every commit folds it into the
+  // file, so the next one starts it over, and it is cut back to kLogSizeLimit whenever it starts over
+  // (a log that an earlier run left large is folded in on opening, and cut back with the first write).
   static Outcome OpenForWriting(const std::filesystem::path& path, std::chrono::milliseconds busyTimeout,
                                 std::unique_ptr<Connection>& out, std::string& why);
   // Opens an existing file for reading only; where the journal's shared-memory file cannot be made
@@ -51,6 +54,17 @@ class Connection {
   int CopyRow(std::string_view from, std::string_view to);
   int Exec(const char* sql);
 
+  // Folds the write-ahead log into the file and empties it, freeing its space (waits for readers up to
+  // the busy timeout); returns the SQLite result.
+  int FoldLogAndFreeIt();
+  // True when `rc`, the result of the last failed step, says the disk is full.
+  bool OutOfSpace(int rc) const;
+  // Writes a copy of the whole database as this connection sees it to a new file at `target`; returns the
+  // SQLite result.
+  int CopyTo(const std::filesystem::path& target, std::string& why);
+  // Closing must then leave the journal files alone: they may no longer be this file's (see SqliteStore).
+  void KeepJournalOnClose();
+
   std::string Error() const;
 
  private:
@@ -63,6 +77,9 @@ class Connection {
   sqlite3_stmt* all_ = nullptr;
   sqlite3_stmt* copy_ = nullptr;
 };
+
+// The most a write-ahead log keeps of its size once it starts over (a save's commit is one or two pages).
+constexpr int kLogSizeLimit = 64 * 1024;
 
 // The sorting of an SQLite result code.
 Outcome Classify(int rc);

@@ -2,12 +2,12 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/RunLock.h"
+#include "platform/store/SaveFiles.h"
 #include "platform/store/SqliteFile.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -19,61 +19,11 @@ namespace {
 using sqlite_file::Connection;
 using sqlite_file::Outcome;
 using Clock = std::chrono::steady_clock;
+using save_files::PathExists;
 
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 constexpr auto kRetryPause = std::chrono::milliseconds(10);
-
-bool PathExists(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
-  return std::filesystem::path(path.string() + suffix);
-}
-
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
-bool AnyExists(const std::filesystem::path& base) {
-  if (PathExists(base)) return true;
-  for (const char* suffix : kCompanionSuffixes) {
-    if (PathExists(WithSuffix(base, suffix))) return true;
-  }
-  return false;
-}
-
-// Renames the file and its journal companions to "<name>.broken-<time>[-n]". Returns the new name,
-// or empty when the file could not be moved (it is then left where it was, untouched).
-std::filesystem::path MoveAside(const std::filesystem::path& path) {
-  const std::string stem = path.string() + ".broken-" + Timestamp();
-  std::filesystem::path target(stem);
-  for (int n = 2; AnyExists(target); ++n) target = stem + "-" + std::to_string(n);
-
-  std::error_code ec;
-  std::filesystem::rename(path, target, ec);
-  if (ec) {
-    LOG_ERROR("cannot move save store {} aside: {}", path.string(), ec.message());
-    return {};
-  }
-  // A journal left from the old file must not be replayed into the fresh one.
-  for (const char* suffix : kCompanionSuffixes) {
-    const auto companion = WithSuffix(path, suffix);
-    if (!PathExists(companion)) continue;
-    std::filesystem::rename(companion, WithSuffix(target, suffix), ec);
-    if (ec) {
-      LOG_ERROR("cannot move {} aside: {}", companion.string(), ec.message());
-      return {};
-    }
-  }
-  return target;
-}
+// A game told to quit keeps its save until it has saved and torn down (under a tenth of a second).
+constexpr auto kQuittingCopyWait = std::chrono::milliseconds(1000);
 
 std::chrono::milliseconds Remaining(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -116,7 +66,7 @@ SqliteStore::SqliteStore(std::filesystem::path path, std::chrono::milliseconds b
   if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
   const auto deadline = Clock::now() + busyTimeout_;
 
-  lock_ = std::make_unique<RunLock>(LockPath());
+  lock_ = std::make_unique<RunLock>(path_, std::min<std::chrono::milliseconds>(busyTimeout_, kQuittingCopyWait));
   if (lock_->GetState() == RunLock::State::NotPossible) {
     LOG_WARN("cannot lock save store {} ({}): nothing keeps a second running copy off it", path_.string(),
              lock_->Why());
@@ -131,6 +81,7 @@ SqliteStore::SqliteStore(std::filesystem::path path, std::chrono::milliseconds b
     if (outcome == Outcome::Ok) {
       if (LoadInto(*db_, values_) == SQLITE_OK) {
         access_ = Access::Saving;
+        RememberOpenFile();
         return;
       }
       why = db_->Error();
@@ -159,12 +110,12 @@ SqliteStore::~SqliteStore() {
   if (!db_ || pending_.empty()) return;
   const std::size_t count = pending_.size();
   std::string why;
-  if (WritePending(why) != SQLITE_OK) {
+  if (CommitPending(why) != SQLITE_OK) {
     LOG_ERROR("save store {}: {} changed values could not be saved before closing ({})", path_.string(), count, why);
   }
 }
 
-std::filesystem::path SqliteStore::LockPath() const { return WithSuffix(path_, ".lock"); }
+std::filesystem::path SqliteStore::LockPath() const { return RunLock::LockFilePath(path_); }
 
 sqlite_file::Outcome SqliteStore::OpenForWriting(Clock::time_point deadline, std::string& why) {
   bool movedAside = false;
@@ -174,7 +125,7 @@ sqlite_file::Outcome SqliteStore::OpenForWriting(Clock::time_point deadline, std
     const Outcome outcome = Connection::OpenForWriting(path_, Remaining(deadline), db_, why);
     if (outcome == Outcome::Busy && PauseBeforeRetry(deadline)) continue;
     if (outcome == Outcome::NotADatabase && !movedAside && PathExists(path_)) {
-      auto aside = MoveAside(path_);
+      auto aside = save_files::MoveAside(path_, "broken");
       if (!aside.empty()) {
         LOG_ERROR("save store {} is unusable ({}); kept it as {} and started a fresh store", path_.string(), why,
                   aside.string());
@@ -263,7 +214,7 @@ bool SqliteStore::Save(std::string_view key, Change change) {
   pending_.insert_or_assign(std::string(key), std::move(change));
   const bool recovering = !reportedFailures_.empty();
   std::string why;
-  const int rc = WritePending(why);
+  const int rc = CommitPending(why);
   if (rc == SQLITE_OK) {
     if (recovering) LOG_INFO("save store {} saves again; every held-back change is saved", path_.string());
     reportedFailures_.clear();

@@ -12,17 +12,26 @@
 // else, or cannot be opened right now is never touched: opening retries while it is busy, then plays
 // on with what could be read, says once that progress is not being saved, and reports it in Access().
 //
-// One running copy per save: the store holds an exclusive lock (a lock file beside the save) for its
-// whole life. A second copy reads the values but never writes, and reports LockedByAnotherCopy without
-// logging it, so the program decides what to do and says so (the game says it in one line and quits).
+// One running copy per save: the store holds an exclusive lock (RunLock: a name that lives as long as the
+// process, plus a lock file beside the save) for its whole life; nothing done to the files frees it. A
+// copy that starts while another is quitting waits up to a second for it. A second copy reads the values
+// but never writes, and reports LockedByAnotherCopy without logging it, so the program decides what to
+// do and says so (the game says it in one line and quits).
 //
 // A write that fails (full disk, a journal owned by someone else) keeps its value in memory for this
 // run and is retried with the next write; each kind of failure is logged once and IsPersistent()
-// stays false until a write gets through again.
+// stays false until a write gets through again (said once too). On a nearly full disk the write-ahead
+// log is kept to the size of one commit, and a write that finds the disk full frees the log's space
+// and tries once more before it counts as failed.
+//
+// A save file replaced under the running game (deleted, moved, a folder or a link in its place) is
+// noticed at the next write: the store says so once, keeps what is in the way, and writes the whole
+// progress to a fresh save at the path.
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/MemoryStore.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -72,7 +81,7 @@ class SqliteStore final : public KeyValueStore {
   const std::filesystem::path& Path() const { return path_; }
   // What this run reads: every value loaded from the file plus this run's writes.
   const MemoryStore& Values() const { return values_; }
-  // The lock file beside the save that keeps a second copy out.
+  // The lock file beside the save that, with the lock's name, keeps a second copy out.
   std::filesystem::path LockPath() const;
   Access GetAccess() const { return access_; }
   // True while the store saves and every write so far reached the file.
@@ -95,6 +104,16 @@ class SqliteStore final : public KeyValueStore {
   bool LoadReadOnly(std::chrono::steady_clock::time_point deadline, std::string& why);
   bool Save(std::string_view key, Change change);
   int WritePending(std::string& why);
+  // WritePending with the care a phone's storage needs (SqliteStoreCommit.cpp): a save file replaced
+  // under the running game is first written afresh at its path, and a write that finds the disk full
+  // folds the log into the file to free its space and tries once more.
+  int CommitPending(std::string& why);
+  // The file open for writing is still the one at the save's path (SqliteStoreReplaced.cpp).
+  void RememberOpenFile();
+  bool OpenFileIsAtPath() const;
+  // Keeps whatever took the file's place, writes everything the open file holds to a fresh save at the
+  // path and goes on with that one; false (with why) when that could not be done now.
+  bool WriteFreshSave(std::string& why);
 
   std::filesystem::path path_;
   std::chrono::milliseconds busyTimeout_;
@@ -107,6 +126,13 @@ class SqliteStore final : public KeyValueStore {
   Access access_ = Access::MemoryOnly;
   std::filesystem::path movedAside_;
   std::function<void()> onCommit_;
+  // The file open for writing, as the system knows it (device and inode), and whether its replacement
+  // at the path was already reported.
+  struct FileIdentity {
+    std::uint64_t device = 0, inode = 0;
+  };
+  std::optional<FileIdentity> openFile_;
+  bool replacementReported_ = false;
 };
 
 }  // namespace engine
