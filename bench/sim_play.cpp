@@ -13,6 +13,7 @@
 #include "flow/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/PhysicsServer.h"
 #include "platform/render/RenderServer.h"
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"
@@ -110,22 +111,39 @@ void BM_TurningFrame(benchmark::State& state) {
 BENCHMARK(BM_TurningFrame)->ArgName("level")->Arg(100)->Arg(1000)->Arg(2500)->Iterations(120)->Repetitions(5)
     ->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
 
+// Lives across scene loads and keeps the most physics bodies (falling slabs included) seen alive at once.
+struct BodyWatch : engine::Component {
+  ENGINE_COMPONENT(BodyWatch)
+ public:
+  double* most = nullptr;
+  void OnUpdate() override {
+    if (auto* physics = engine::Runtime::Current().GetServer<engine::PhysicsServer>())
+      *most = std::max(*most, double(physics->BodyCount()));
+  }
+};
+
 void BM_WholeLevel(benchmark::State& state) {
   engine::log::Logger().set_level(spdlog::level::err);
   const int level = int(state.range(0));
-  double sim = 0, wall = 0;
+  double sim = 0, wall = 0, most = 0;
   for (auto _ : state) {
     engine::MemoryStore store;
     GameData data(store);
     PrepareSave(data, level);
     // Straight into the play scene: a host whose first scene is it.
     struct Host final : sim::GameHost {
-      explicit Host(engine::KeyValueStore& s) : assets(s, false) {}
-      void RegisterScenes(engine::Runtime& rt) override { scenes::RegisterGameScenes(rt, assets); }
+      Host(engine::KeyValueStore& s, double& most) : assets(s, false), most(most) {}
+      void RegisterScenes(engine::Runtime& rt) override {
+        scenes::RegisterGameScenes(rt, assets);
+        engine::SceneObject* watch = rt.CreateObject("Body watch");
+        rt.DontDestroyOnLoad(watch);
+        watch->AddComponent<BodyWatch>()->most = &most;
+      }
       std::string FirstScene() const override { return scenes::kPlayScene; }
       GameData& Data() override { return assets.gameData; }
       scenes::GameAssets assets;
-    } host(store);
+      double& most;
+    } host(store, most);
     sim::SimConfig config;
     config.plays = 1;
     config.seed = std::uint32_t(state.iterations()) + 1;
@@ -138,8 +156,10 @@ void BM_WholeLevel(benchmark::State& state) {
   }
   state.counters["sim_s_per_wall_s"] = wall > 0 ? sim / wall : 0;
   state.counters["sim_s_per_play"] = sim / double(state.iterations());
+  state.counters["most_live_bodies"] = most;
 }
-BENCHMARK(BM_WholeLevel)->Arg(10)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeLevel)->Arg(10)->Arg(100)->Arg(1000)->Arg(2500)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 
 void BM_PeakMemory(benchmark::State& state) {
   for (auto _ : state) {

@@ -35,6 +35,8 @@ void ContactTracker::Update(std::vector<ContactRecord>& contacts, const PhysicsS
       p.idB = rb->id;
       events.push_back(EventOf(c.trigger ? T::TriggerEnter : T::CollisionEnter, p, c.velocityA, c.velocityB));
       events.back().points = std::move(c.points);
+      events.back().sweptBody = c.sweptBody;
+      events.back().fraction = c.fraction;
     }
     // Every step of an overlap has its stay, the first one too (after its enter).
     if (c.trigger) events.push_back(EventOf(T::TriggerStay, p, c.velocityA, c.velocityB));
@@ -55,6 +57,7 @@ void ContactTracker::Update(std::vector<ContactRecord>& contacts, const PhysicsS
   // Kind and pair identify an event, so a plain sort is as repeatable as a stable one (which allocates).
   std::sort(events.begin(), events.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) {
     if (x.type != y.type) return x.type < y.type;
+    if (x.fraction != y.fraction) return x.fraction < y.fraction;
     if (x.idA.Key() != y.idA.Key()) return x.idA.Key() < y.idA.Key();
     return x.idB.Key() < y.idB.Key();
   });

@@ -62,13 +62,18 @@ Collision MakeCollision(const PhysicsEvent& e, bool sideA, Collider& other) {
 
 }  // namespace
 
-void DeliverEvents(const std::vector<PhysicsEvent>& events, ContactTracker& tracker) {
+void DeliverEvents(const std::vector<PhysicsEvent>& events, ContactTracker& tracker, PhysicsScene* paths) {
   using T = PhysicsEvent::Type;
   if (events.empty()) return;
   NestedDelivery nested;
   std::vector<Ref<Component>>& listeners = nested.level;
   for (const PhysicsEvent& e : events) {
     const bool exit = e.type == T::TriggerExit || e.type == T::CollisionExit;
+    if (paths && e.sweptBody && e.type == T::TriggerEnter && tracker.Tracks(e.idA, e.idB) &&
+        !paths->Reach(e.sweptBody, e.fraction)) {
+      tracker.Drop(e.idA, e.idB);  // past the contact that turned the body: never met
+      continue;
+    }
     for (int side = 0; side < 2; ++side) {
       const Ref<Collider>& self = side == 0 ? e.a : e.b;
       const Ref<Collider>& other = side == 0 ? e.b : e.a;
