@@ -54,6 +54,7 @@ void SlabHealth::FallAway(const glm::vec3& impulse) {
   engine::PhysicsBody* body = slab.AddComponent<engine::PhysicsBody>();
   body->AddForce(impulse, engine::ForceMode::Impulse);
   slab.SetParent(nullptr, true);
+  Invoke([this] { engine::Runtime::Current().Destroy(&Owner()); }, kFallAwaySeconds);
 }
 
 bool SlabHealth::DoDamage(int damage, engine::SceneObject* HitBy) {

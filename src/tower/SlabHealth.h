@@ -17,6 +17,9 @@ class SlabHealth : public Health {
   static constexpr float kReleaseImpulse = 5.0f;    // forward, when released by the break point
   static constexpr float kReleaseTiltDegrees = 25.0f;
   static constexpr float kReleaseTiltSeconds = 0.1f;
+  // A slab that falls away is gone this long after it left its row: by then it has fallen some 30 m, far out
+  // of view, and a tall tower's released rows never pile up as bodies the physics world keeps moving.
+  static constexpr float kFallAwaySeconds = 2.5f;
 
   engine::Ref<engine::AudioSource> audioSource;  // made by the maker on the slab object
   GameSetting* gameSetting = nullptr;           // set by the maker
@@ -34,6 +37,7 @@ class SlabHealth : public Health {
   // Takes every part's collider out of the physics world now and destroys it at the end of the frame:
   // a slab killed or released inside a physics notification gives no ball a second contact.
   void RemovePartColliders(bool meshCollidersOnly);
-  // Physics body with an impulse along `direction`, then off to the scene root keeping the world pose.
+  // Physics body with an impulse along `direction`, then off to the scene root keeping the world pose; the
+  // slab is destroyed kFallAwaySeconds later.
   void FallAway(const glm::vec3& impulse);
 };
