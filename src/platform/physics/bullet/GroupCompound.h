@@ -4,7 +4,8 @@
 // adding many children at once. Bullet adds each child to the bounding tree as it comes, and children that
 // come in order (a tower, row after row) make a tree as deep as the tower: building it costs O(n²) and every
 // query walks down it. Children added after DeferTree() go without the tree, and RebuildTree() builds a
-// balanced one of all of them.
+// balanced one of all of them. The compound's bounds are read off the tree's root (Bullet's own recalculation
+// visits every child, which a tall tower pays on every row it loses).
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
@@ -31,6 +32,16 @@ class GroupCompound final : public btCompoundShape {
     btAlignedFree(m_dynamicAabbTree);
     m_dynamicAabbTree = nullptr;
     for (int i = 0; i < m_children.size(); ++i) m_children[i].m_node = nullptr;
+  }
+
+  // The bounds of all children: the tree's root holds their union (kept up as children come, go and move).
+  void RefitBounds() {
+    if (!m_dynamicAabbTree || !m_dynamicAabbTree->m_root) {
+      recalculateLocalAabb();
+      return;
+    }
+    m_localAabbMin = m_dynamicAabbTree->m_root->volume.Mins();
+    m_localAabbMax = m_dynamicAabbTree->m_root->volume.Maxs();
   }
 
   void RebuildTree() {

@@ -304,7 +304,7 @@ bool PhysicsScene::FinishStaticGroup(Group& g) {
     RemoveFromWorld(g);
     return false;
   }
-  g.compound->recalculateLocalAabb();
+  g.compound->RefitBounds();
   const int group = int(1u << g.layer);
   const int mask = int(layers_.MaskOf(g.layer));
   if (!g.inWorld || group != g.filterGroup || mask != g.filterMask) {
