@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/bullet/BulletMath.h"
+#include "platform/physics/bullet/FacedHull.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -187,6 +188,10 @@ class SpherePath : public btBroadphaseAabbCallback {
   // first touch is found by halving (a touch of the path up to t holds from the first touch on).
   btScalar Entry(const btCollisionShape& shape, const btTransform& pose) const {
     if (!shape.isConvex()) return -1;  // group shapes are hulls, boxes and spheres
+    if (const FacedHull* hull = FacedHull::Of(shape); hull && hull->FaceCount() > 0)
+      if (const btScalar f = hull->SphereEntry(pose.invXform(from_), pose.invXform(to_), radius_);
+          f != FacedHull::kAtEdge)
+        return f;
     const auto& convex = static_cast<const btConvexShape&>(shape);
     if (!Touches(path_, pose_, convex, pose)) return -1;
     if (TouchesUpTo(0, convex, pose)) return 0;
