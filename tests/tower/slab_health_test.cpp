@@ -296,6 +296,29 @@ TEST_F(SlabFixture, FallingSlabsAreDestroyedAfterTheirFallAwayTime) {
   EXPECT_EQ(physics->BodyCount(), bodiesBefore);
 }
 
+// Sooner where a camera shows that it is out of view: a slab falling while the camera looks at the row stays
+// until it leaves the picture.
+TEST_F(SlabFixture, FallingSlabsOutOfViewAreDestroyedAtOnce) {
+  Camera* camera = world.AddCamera();
+  camera->GetTransform().SetPosition({0, 0.5f, -12});
+  camera->GetTransform().LookAt({0, 0, 0});
+  SlabHealth* seen = MakeSlab<SlabHealth>(2, 1);
+  Ref<SceneObject> object = &seen->Owner();
+  const double brokenAt = world.rt.Time().time;
+  EXPECT_TRUE(seen->DoDamage(1, nullptr));
+  world.rt.RunSeconds(0.2f, 0.02f);
+  EXPECT_TRUE(object) << "still in the picture";
+  while (object && world.rt.Time().time - brokenAt < SlabHealth::kFallAwaySeconds) world.rt.StepFrame(0.02f);
+  EXPECT_LT(world.rt.Time().time - brokenAt, SlabHealth::kFallAwaySeconds - 0.5) << "gone once out of view";
+
+  camera->GetTransform().SetPosition({0, 200, -12});  // looking far past the row
+  SlabHealth* unseen = MakeSlab<SlabHealth>(2, 1);
+  object = &unseen->Owner();
+  EXPECT_TRUE(unseen->DoDamage(1, nullptr));
+  world.rt.RunSeconds(0.05f, 0.02f);
+  EXPECT_FALSE(object);
+}
+
 TEST_F(SlabFixture, ReleasedGoldenSlabIsHiddenButStillHittable) {
   CountGold();
   auto* slab = MakeSlab<Currency_Slab_Health>(2, 5, Currency_SlabMaker{});
