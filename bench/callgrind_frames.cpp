@@ -1,12 +1,13 @@
 // Frames to count under callgrind, where wall time is too noisy to compare two builds:
 //   valgrind --tool=callgrind --instr-atstart=no bench/bench_callgrind_frames drop 100
-//     the 120 drop frames of BM_DropFrame (12 level-4 balls on level 100's tower, after they reach it);
+//     the 120 drop frames of BM_DropFrame drawlist:0 (12 level-4 balls on level 100's tower, once they reach it);
 //   valgrind --tool=callgrind --instr-atstart=no bench/bench_callgrind_frames play 1000 16
 //     one whole play of level 1000 by the bot with a table of level-16 balls, from the scene load on.
 // Only those frames are counted (CALLGRIND_START/STOP_INSTRUMENTATION); without valgrind it just runs them.
 #include "flow/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/RenderServer.h"
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"
 #include "scenes/Backends.h"
@@ -47,6 +48,7 @@ int DropFrames(int level) {
   auto assets = std::make_unique<scenes::GameAssets>(store, false);
   auto rt = std::make_unique<engine::Runtime>();
   scenes::InstallHeadlessBackends(*rt);
+  rt->GetServer<engine::RenderServer>()->SetBuildsFrames(false);  // the simulator's frame, no draw list
   scenes::RegisterGameScenes(*rt, *assets);
   rt->Scenes().LoadScene(scenes::kPlayScene);
   rt->RunFrames(3, kDt);
