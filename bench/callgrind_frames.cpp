@@ -81,7 +81,9 @@ int Play(int level, int ballLevel) {
   CALLGRIND_START_INSTRUMENTATION;
   const sim::SimResult r = sim::Simulator(host, config).Run(bot);
   CALLGRIND_STOP_INSTRUMENTATION;
-  if (!r.plays.empty()) std::printf("simulated %.1f s in %.0f ms\n", r.plays[0].simSeconds, r.plays[0].wallMs);
+  if (!r.plays.empty())
+    std::printf("%s after %.1f simulated s (%.0f ms), %zu balls dropped\n", sim::OutcomeName(r.plays[0].outcome),
+                r.plays[0].simSeconds, r.plays[0].wallMs, r.plays[0].balls.size());
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/physics/bullet/ContactTracker.h"
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBody.h"
 
 #include <algorithm>
 
@@ -26,6 +27,8 @@ void ContactTracker::Update(std::vector<ContactRecord>& contacts, const PhysicsS
       continue;
     }
     const bool kindChanged = !fresh && p.trigger != c.trigger;
+    p.bodyA = ra->group && ra->group->body ? ra->group->body->body->Id() : ObjectId{};
+    p.bodyB = rb->group && rb->group->body ? rb->group->body->body->Id() : ObjectId{};
     if (kindChanged) events.push_back(ExitOf(p));
     if (fresh || kindChanged) {
       p.heardA = p.heardB = false;
@@ -69,6 +72,8 @@ PhysicsEvent ContactTracker::EventOf(PhysicsEvent::Type type, const Pair& p, con
   e.type = type;
   e.a = p.a;
   e.b = p.b;
+  e.bodyA = p.bodyA;
+  e.bodyB = p.bodyB;
   e.idA = p.idA;
   e.idB = p.idB;
   e.velocityA = velocityA;

@@ -21,6 +21,9 @@ struct PhysicsEvent {
   enum class Type : uint8_t { TriggerExit, CollisionExit, TriggerEnter, CollisionEnter, TriggerStay };
   Type type = Type::TriggerStay;
   Ref<Collider> a, b;
+  // The bodies the colliders were part of in the step (none: static), so that delivery need not look up the
+  // hierarchy for each event.
+  ObjectId bodyA, bodyB;
   ObjectId idA, idB;
   std::vector<ContactPoint> points;  // normals from b towards a
   glm::vec3 velocityA{0}, velocityB{0};
@@ -59,6 +62,7 @@ class ContactTracker {
     bool trigger = false;
     uint64_t step = 0;  // last step the pair was seen
     Ref<Collider> a, b;
+    ObjectId bodyA, bodyB;
     ObjectId idA, idB;
     glm::vec3 velocityA{0}, velocityB{0};
     bool heardA = false, heardB = false;

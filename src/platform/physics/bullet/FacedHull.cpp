@@ -52,32 +52,54 @@ void FacedHull::FindFaces() {
   if (faceCount_ < 4) faceCount_ = 0;  // flat: no closed hull
 }
 
-// The centre must come within radius + margin of the hull: within every face pushed out by that much is
-// necessary, so a segment clipped away by the pushed faces misses. Where it comes in, the touch is exact when
-// the foot of the centre on the face it crossed lies on the hull; otherwise the first touch is at an edge or
-// corner.
 btScalar FacedHull::SphereEntry(const btVector3& a, const btVector3& b, btScalar radius) const {
-  const btVector3 d = b - a;
+  std::array<btVector4, kMaxFaces> planes;
   const btVector3& scaling = getLocalScaling();
   const bool scaled = scaling != btVector3(1, 1, 1);
-  const btScalar reach = radius + getMargin();
-  std::array<btVector3, kMaxFaces> normals;
-  std::array<btScalar, kMaxFaces> offsets;
+  for (int i = 0; i < faceCount_; ++i) {
+    planes[std::size_t(i)] = faces_[std::size_t(i)];
+    if (!scaled) continue;
+    // The plane n.p = w of the unscaled corners, for corners scaled by `scaling`.
+    const btVector4& f = faces_[std::size_t(i)];
+    const btVector3 n = btVector3(f.x(), f.y(), f.z()) / scaling;
+    const btScalar length = n.length();
+    planes[std::size_t(i)] = btVector4(n.x() / length, n.y() / length, n.z() / length, f.w() / length);
+  }
+  return engine::bullet::SphereEntry(planes.data(), faceCount_, a, b, radius + getMargin());
+}
+
+btScalar SphereEntry(const btVector3& center, btScalar sphereRadius, const btVector3& a, const btVector3& b,
+                     btScalar radius) {
+  // |a + t d - c| = r: t^2 d.d + 2 t d.(a - c) + (a - c).(a - c) - r^2 = 0, the smaller root.
+  const btVector3 d = b - a, m = a - center;
+  const btScalar reach = radius + sphereRadius;
+  const btScalar c = m.dot(m) - reach * reach;
+  if (c < 0) return 0;  // touching at the start (strictly, as the hull tests count it)
+  const btScalar dd = d.dot(d), md = m.dot(d);
+  if (md >= 0 || dd <= 0) return -1;  // moving away, or not moving
+  const btScalar disc = md * md - dd * c;
+  if (disc < 0) return -1;
+  const btScalar t = (-md - std::sqrt(disc)) / dd;
+  return t <= 1 ? t : btScalar(-1);
+}
+
+btScalar SphereEntry(const btVector3& half, const btVector3& a, const btVector3& b, btScalar radius) {
+  const btVector4 planes[6] = {{1, 0, 0, half.x()},  {-1, 0, 0, half.x()}, {0, 1, 0, half.y()},
+                               {0, -1, 0, half.y()}, {0, 0, 1, half.z()},  {0, 0, -1, half.z()}};
+  return SphereEntry(planes, 6, a, b, radius);
+}
+
+// The centre must come within `reach` of the solid: within every face pushed out by that much is necessary,
+// so a segment clipped away by the pushed faces misses. Where it comes in, the touch is exact when the foot of
+// the centre on the face it crossed lies on the solid; otherwise the first touch is at an edge or corner.
+btScalar SphereEntry(const btVector4* planes, int count, const btVector3& a, const btVector3& b, btScalar reach) {
+  const btVector3 d = b - a;
+  auto normal = [&](int i) { return btVector3(planes[i].x(), planes[i].y(), planes[i].z()); };
   btScalar t0 = 0, t1 = 1;
   int entered = -1;
-  for (int i = 0; i < faceCount_; ++i) {
-    const btVector4& f = faces_[std::size_t(i)];
-    btVector3 n(f.x(), f.y(), f.z());
-    btScalar w = f.w();
-    if (scaled) {  // the plane n.p = w of the unscaled corners, for corners scaled by `scaling`
-      n = n / scaling;
-      const btScalar length = n.length();
-      n /= length;
-      w /= length;
-    }
-    normals[std::size_t(i)] = n;
-    offsets[std::size_t(i)] = w;
-    const btScalar outside = n.dot(a) - w - reach, towards = n.dot(d);
+  for (int i = 0; i < count; ++i) {
+    const btVector3 n = normal(i);
+    const btScalar outside = n.dot(a) - planes[i].w() - reach, towards = n.dot(d);
     if (towards == 0) {
       if (outside > 0) return -1;
       continue;
@@ -96,18 +118,18 @@ btScalar FacedHull::SphereEntry(const btVector3& a, const btVector3& b, btScalar
   const btVector3 x = a + d * t0;
   if (entered < 0) {  // within every pushed face at the start: the face it is farthest out of decides
     btScalar farthest = -BT_LARGE_FLOAT;
-    for (int i = 0; i < faceCount_; ++i)
-      if (const btScalar s = normals[std::size_t(i)].dot(x) - offsets[std::size_t(i)]; s > farthest) {
+    for (int i = 0; i < count; ++i)
+      if (const btScalar s = normal(i).dot(x) - planes[i].w(); s > farthest) {
         farthest = s;
         entered = i;
       }
-    if (farthest <= 0) return 0;  // the centre is within the corners' hull
+    if (farthest <= 0) return 0;  // the centre is within the solid
   }
-  const btVector3& n = normals[std::size_t(entered)];
-  const btVector3 foot = x - n * (n.dot(x) - offsets[std::size_t(entered)]);
-  constexpr btScalar kOnHull = btScalar(1e-4);
-  for (int j = 0; j < faceCount_; ++j)
-    if (j != entered && normals[std::size_t(j)].dot(foot) > offsets[std::size_t(j)] + kOnHull) return kAtEdge;
+  const btVector3 n = normal(entered);
+  const btVector3 foot = x - n * (n.dot(x) - planes[entered].w());
+  constexpr btScalar kOnSolid = btScalar(1e-4);
+  for (int j = 0; j < count; ++j)
+    if (j != entered && normal(j).dot(foot) > planes[j].w() + kOnSolid) return kAtEdge;
   return t0;
 }
 

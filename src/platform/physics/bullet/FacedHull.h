@@ -8,6 +8,20 @@
 
 namespace engine::bullet {
 
+inline constexpr btScalar kAtEdge = -2;
+
+// How far along the segment a..b a sphere's centre first comes within `reach` of the convex solid bounded
+// by `planes` (unit outward normal xyz, offset w; inside, n.p <= w): 0 to 1, negative when it never does, or
+// kAtEdge when the first touch is at an edge or corner of the solid, which this test leaves to GJK.
+btScalar SphereEntry(const btVector4* planes, int count, const btVector3& a, const btVector3& b, btScalar reach);
+
+// The same against a sphere of `sphereRadius` at `center`, exactly.
+btScalar SphereEntry(const btVector3& center, btScalar sphereRadius, const btVector3& a, const btVector3& b,
+                     btScalar radius);
+
+// The same against a box (its half extents with the margin inside them, as Bullet keeps it), in its frame.
+btScalar SphereEntry(const btVector3& half, const btVector3& a, const btVector3& b, btScalar radius);
+
 class FacedHull final : public btConvexHullShape {
  public:
   static constexpr int kMaxFaces = 12;
@@ -26,7 +40,6 @@ class FacedHull final : public btConvexHullShape {
   // Face i in the hull's unscaled frame: unit outward normal (x, y, z) and offset w; inside, n.p <= w.
   const btVector4& Face(int i) const { return faces_[std::size_t(i)]; }
 
-  static constexpr btScalar kAtEdge = -2;
   // How far along the segment a..b (the hull's frame) a sphere of `radius` first touches the hull (its corners
   // plus its margin): 0 to 1, negative when it never does, or kAtEdge when the first touch is at an edge or a
   // corner, which this test leaves to GJK. Needs faces.

@@ -9,6 +9,7 @@
 #include "platform/physics/bullet/FacedHull.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
@@ -188,10 +189,20 @@ class SpherePath : public btBroadphaseAabbCallback {
   // first touch is found by halving (a touch of the path up to t holds from the first touch on).
   btScalar Entry(const btCollisionShape& shape, const btTransform& pose) const {
     if (!shape.isConvex()) return -1;  // group shapes are hulls, boxes and spheres
-    if (const FacedHull* hull = FacedHull::Of(shape); hull && hull->FaceCount() > 0)
-      if (const btScalar f = hull->SphereEntry(pose.invXform(from_), pose.invXform(to_), radius_);
-          f != FacedHull::kAtEdge)
-        return f;
+    // Spheres exactly, boxes and hulls of few faces by their planes; GJK where the first touch is at an edge.
+    btScalar quick = kAtEdge;
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      const auto& sphere = static_cast<const btSphereShape&>(shape);
+      return SphereEntry(pose.getOrigin(), sphere.getRadius(), from_, to_, radius_);
+    }
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const auto& box = static_cast<const btBoxShape&>(shape);
+      quick = SphereEntry(box.getHalfExtentsWithoutMargin(), pose.invXform(from_), pose.invXform(to_),
+                          radius_ + box.getMargin());
+    } else if (const FacedHull* hull = FacedHull::Of(shape); hull && hull->FaceCount() > 0) {
+      quick = hull->SphereEntry(pose.invXform(from_), pose.invXform(to_), radius_);
+    }
+    if (quick != kAtEdge) return quick;
     const auto& convex = static_cast<const btConvexShape&>(shape);
     if (!Touches(path_, pose_, convex, pose)) return -1;
     if (TouchesUpTo(0, convex, pose)) return 0;
