@@ -1,6 +1,8 @@
 // Frames to count under callgrind, where wall time is too noisy to compare two builds:
 //   valgrind --tool=callgrind --instr-atstart=no bench/bench_callgrind_frames drop 100
 //     the 120 drop frames of BM_DropFrame drawlist:0 (12 level-4 balls on level 100's tower, once they reach it);
+//   valgrind --tool=callgrind --instr-atstart=no bench/bench_callgrind_frames load 1000
+//     the play scene's load with level 1000's tower (its first three frames);
 //   valgrind --tool=callgrind --instr-atstart=no bench/bench_callgrind_frames play 1000 16
 //     one whole play of level 1000 by the bot with a table of level-16 balls, from the scene load on.
 // Only those frames are counted (CALLGRIND_START/STOP_INSTRUMENTATION); without valgrind it just runs them.
@@ -39,7 +41,7 @@ void PrepareSave(GameData& data, int level, int ballLevel) {
   data.SetPrice("10");
 }
 
-int DropFrames(int level) {
+int DropFrames(int level, bool load = false) {
   engine::MemoryStore store;
   {
     GameData data(store);
@@ -50,8 +52,13 @@ int DropFrames(int level) {
   scenes::InstallHeadlessBackends(*rt);
   rt->GetServer<engine::RenderServer>()->SetBuildsFrames(false);  // the simulator's frame, no draw list
   scenes::RegisterGameScenes(*rt, *assets);
+  if (load) CALLGRIND_START_INSTRUMENTATION;
   rt->Scenes().LoadScene(scenes::kPlayScene);
   rt->RunFrames(3, kDt);
+  if (load) {
+    CALLGRIND_STOP_INSTRUMENTATION;
+    return 0;
+  }
   StaticEvents::StartGameEvent.Raise();
   for (int i = 0; i < 12; ++i)
     StaticEvents::BallEvents.CreateBallEvent.Raise({-0.9f + 0.165f * float(i), 2.2f, scenes::kDropDepth}, 4);
@@ -92,7 +99,8 @@ int Play(int level, int ballLevel) {
 int main(int argc, char** argv) {
   engine::log::Logger().set_level(spdlog::level::err);
   if (argc >= 3 && std::strcmp(argv[1], "drop") == 0) return DropFrames(std::atoi(argv[2]));
+  if (argc >= 3 && std::strcmp(argv[1], "load") == 0) return DropFrames(std::atoi(argv[2]), true);
   if (argc >= 4 && std::strcmp(argv[1], "play") == 0) return Play(std::atoi(argv[2]), std::atoi(argv[3]));
-  std::fprintf(stderr, "usage: %s drop LEVEL | play LEVEL BALL_LEVEL\n", argv[0]);
+  std::fprintf(stderr, "usage: %s drop LEVEL | load LEVEL | play LEVEL BALL_LEVEL\n", argv[0]);
   return 2;
 }

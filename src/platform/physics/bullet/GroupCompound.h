@@ -17,6 +17,8 @@ namespace engine::bullet {
 
 class GroupCompound final : public btCompoundShape {
  public:
+  static constexpr int kBottomUpLeaves = 8;
+
   void ReplaceChildShape(int index, btCollisionShape* shape, const btTransform& pose) {
     btCompoundShapeChild& child = m_children[index];
     child.m_childShape = shape;
@@ -64,7 +66,9 @@ class GroupCompound final : public btCompoundShape {
       child.m_childShape->getAabb(child.m_transform, lo, hi);
       child.m_node = m_dynamicAabbTree->insert(btDbvtVolume::FromMM(lo, hi), reinterpret_cast<void*>(intptr_t(index)));
     }
-    m_dynamicAabbTree->optimizeTopDown();
+    // Split top down to groups of a few leaves: Bullet's default joins up to 128 leaves bottom up, by trying
+    // every pair for each join (cubic in the group size), which for a tall tower costs seconds.
+    m_dynamicAabbTree->optimizeTopDown(kBottomUpLeaves);
   }
 };
 
