@@ -185,11 +185,11 @@ class SpherePath : public btBroadphaseAabbCallback {
         found(i, f);
   }
 
-  // How far along the path (0 to 1) the sphere first touches the shape; negative when it never does. The
-  // first touch is found by halving (a touch of the path up to t holds from the first touch on).
+  // How far along the path (0 to 1) the sphere first touches the shape; negative when it never does.
+  // Spheres exactly, boxes and hulls of few faces by their planes. Other shapes, and a first touch at an edge,
+  // go to GJK, which finds the first touch by halving (a touch of the path up to t holds from the first on).
   btScalar Entry(const btCollisionShape& shape, const btTransform& pose) const {
     if (!shape.isConvex()) return -1;  // group shapes are hulls, boxes and spheres
-    // Spheres exactly, boxes and hulls of few faces by their planes; GJK where the first touch is at an edge.
     btScalar quick = kAtEdge;
     if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
       const auto& sphere = static_cast<const btSphereShape&>(shape);
