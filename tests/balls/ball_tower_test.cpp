@@ -114,15 +114,16 @@ TEST_F(BallTower, FallsOfEveryHeightGiveOneEnterOnTheLastPlatformAndOnABreakPoin
 }
 
 TEST_F(BallTower, ScriptedDropOfTenBallsEndsTheLevelWithNoBallStuckOrPassingThroughARow) {
-  const Level record = scenes::tower::GrownRecord(scenes::tower::FirstLevelRecord(), 100);
+  const Level record = scenes::tower::GrownRecord(scenes::tower::FirstLevelRecord(), 11);
+  ASSERT_EQ(record.HelixLength, 20);
   AddCamera();
   BuildTower(record, 11);
   AddBalls();
   const std::vector<SceneObject*> rows = Rows();
-
+  ASSERT_EQ(rows.size(), 19u);
 
   StaticEvents::StartGameEvent.Raise();
-  const int levels[] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
+  const int levels[] = {1, 2, 3, 4, 5, 2, 3, 6, 1, 4};
   for (int i = 0; i < 10; ++i)
     StaticEvents::BallEvents.CreateBallEvent.Raise({-1.35f + 0.3f * float(i), 1.73f, scenes::kDropDepth}, levels[i]);
   std::vector<SceneObject*> dropped;
@@ -160,7 +161,7 @@ TEST_F(BallTower, ScriptedDropOfTenBallsEndsTheLevelWithNoBallStuckOrPassingThro
   for (SceneObject* b : dropped) lastY[b] = b->GetTransform().Position().y;
   int passedThrough = 0;
   float angle = 0;
-  const float limit = 300;
+  const float limit = 120;
   float t = 0;
   for (; t < limit && wins.empty() && losses.empty(); t += kFrame) {
     // The player turns the tower slowly, as a finger drag would.
@@ -186,7 +187,6 @@ TEST_F(BallTower, ScriptedDropOfTenBallsEndsTheLevelWithNoBallStuckOrPassingThro
       lastY[b] = p.y;
     }
   }
-  fprintf(stderr, "DBG t %g wins %zu losses %zu\n", t, wins.size(), losses.size());
   EXPECT_LT(t, limit) << "the level ends";
   EXPECT_TRUE(!wins.empty() || !losses.empty());
   EXPECT_EQ(passedThrough, 0);
