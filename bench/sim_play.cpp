@@ -5,14 +5,16 @@
 //    Measured over the 2 s after the balls reach the tower; drawlist:1 also builds the frame's draw list
 //    (what a run with a window pays before drawing), drawlist:0 is the simulator's frame.
 //  - BM_TurningFrame/L: the same while the tower turns a degree a frame under the player's finger.
-//  - BM_WholeLevel/L: one whole play of level L by the bot, from the scene load to the next load (the boot
-//    chain left out); counter sim_s_per_wall_s.
+//  - BM_WholeLevel/L/B: one whole play of level L by the bot with a table of level-B balls, from the scene load
+//    to the next load (the boot chain left out); counters sim_s_per_wall_s and most_live_bodies (physics bodies
+//    alive at once, falling slabs included).
 //  - BM_PeakMemory/L: the process's peak resident memory once level L's tower is built and 12 balls have
 //    fallen for 5 s. Peak memory only grows: run each level in its own process (--benchmark_filter).
 //  - BM_SceneReloads: live objects between scenes before and after 20 loads of the play scene with a drop each.
 #include "flow/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/PhysicsServer.h"
 #include "platform/render/RenderServer.h"
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"
@@ -35,12 +37,12 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kBalls = 12;
 
-// A save at level `level` past the tutorial, with a full table of level-3 balls.
-void PrepareSave(GameData& data, int level) {
+// A save at level `level` past the tutorial, with a full table of balls of `ballLevel`.
+void PrepareSave(GameData& data, int level, int ballLevel = 3) {
   data.SetLevelNumber(level);
   data.SetLevelData(scenes::tower::GrownRecord(scenes::DefaultLevelRecord(), level));
   data.SetTutorial(3);
-  data.SetBallData(Position_Struct{std::vector<std::int32_t>(scenes::merge::kSlotCount, 3)});
+  data.SetBallData(Position_Struct{std::vector<std::int32_t>(scenes::merge::kSlotCount, ballLevel)});
   data.SetGold("0");
   data.SetPrice("10");
 }
@@ -110,22 +112,39 @@ void BM_TurningFrame(benchmark::State& state) {
 BENCHMARK(BM_TurningFrame)->ArgName("level")->Arg(100)->Arg(1000)->Arg(2500)->Iterations(120)->Repetitions(5)
     ->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
 
+// Lives across scene loads and keeps the most physics bodies (falling slabs included) seen alive at once.
+struct BodyWatch : engine::Component {
+  ENGINE_COMPONENT(BodyWatch)
+ public:
+  double* most = nullptr;
+  void OnUpdate() override {
+    if (auto* physics = engine::Runtime::Current().GetServer<engine::PhysicsServer>())
+      *most = std::max(*most, double(physics->BodyCount()));
+  }
+};
+
 void BM_WholeLevel(benchmark::State& state) {
   engine::log::Logger().set_level(spdlog::level::err);
   const int level = int(state.range(0));
-  double sim = 0, wall = 0;
+  double sim = 0, wall = 0, most = 0;
   for (auto _ : state) {
     engine::MemoryStore store;
     GameData data(store);
-    PrepareSave(data, level);
+    PrepareSave(data, level, int(state.range(1)));
     // Straight into the play scene: a host whose first scene is it.
     struct Host final : sim::GameHost {
-      explicit Host(engine::KeyValueStore& s) : assets(s, false) {}
-      void RegisterScenes(engine::Runtime& rt) override { scenes::RegisterGameScenes(rt, assets); }
+      Host(engine::KeyValueStore& s, double& most) : assets(s, false), most(most) {}
+      void RegisterScenes(engine::Runtime& rt) override {
+        scenes::RegisterGameScenes(rt, assets);
+        engine::SceneObject* watch = rt.CreateObject("Body watch");
+        rt.DontDestroyOnLoad(watch);
+        watch->AddComponent<BodyWatch>()->most = &most;
+      }
       std::string FirstScene() const override { return scenes::kPlayScene; }
       GameData& Data() override { return assets.gameData; }
       scenes::GameAssets assets;
-    } host(store);
+      double& most;
+    } host(store, most);
     sim::SimConfig config;
     config.plays = 1;
     config.seed = std::uint32_t(state.iterations()) + 1;
@@ -138,8 +157,13 @@ void BM_WholeLevel(benchmark::State& state) {
   }
   state.counters["sim_s_per_wall_s"] = wall > 0 ? sim / wall : 0;
   state.counters["sim_s_per_play"] = sim / double(state.iterations());
+  state.counters["most_live_bodies"] = most;
 }
-BENCHMARK(BM_WholeLevel)->Arg(10)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
+// balls:3 is a table of level-3 balls, which meet the high rows' hit points as a player's would; balls:16 break
+// through, so the play releases row after row down to the platform.
+BENCHMARK(BM_WholeLevel)->ArgNames({"level", "balls"})->ArgsProduct({{10, 100, 1000, 2500}, {3, 16}})->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 
 void BM_PeakMemory(benchmark::State& state) {
   for (auto _ : state) {

@@ -52,8 +52,6 @@ void BallController::OnDisable() {
   StopRoutine(lateColliderTriggerCor);
 }
 
-void BallController::OnFixedUpdate() { stepStart_ = GetTransform().Position(); }
-
 void BallController::OnUpdate() {
   const double now = Now();
   if (!fallingForm_) {
@@ -108,7 +106,6 @@ void BallController::AllowCollision() { ignoreNextCollision = false; }
 
 void BallController::Bounce() {
   if (!rb) return;
-  if (fallingForm_ && Runtime().Time().inFixedStep) GetTransform().SetPosition(stepStart_);
   rb->SetVelocity(glm::vec3(0));
   const float r = engine::Random::Shared().Range(kMinBounceImpulse, kMaxBounceImpulse);
   rb->AddForce({0, r, 0}, engine::ForceMode::Impulse);

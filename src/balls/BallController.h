@@ -4,9 +4,9 @@
 //
 // After the direction trigger the ball's collider is a small trigger, so the physics world never stops it:
 // every bounce is made here, on a collider entering the trigger, by zeroing the velocity and giving an upward
-// impulse. Contacts in the 0.02 s after a bounce are ignored. A contact is found at the poses the physics step
-// started from, and a fast ball has moved on (possibly through the slab) by the time it is told: the bounce
-// starts from where the ball was when it touched.
+// impulse. Contacts in the 0.02 s after a bounce are ignored. The physics world tells a fast ball of what it met
+// in the order it met it, with the ball standing where it touched: the bounce starts there, and what lay further
+// down its path (the break point under the slab) is never met.
 //
 // Two guards keep a level from hanging on one ball: a ball still solid kBallSwitchTimeout seconds after it was
 // made (it missed the direction trigger) switches to its falling form by itself, and a falling ball that has
@@ -62,7 +62,6 @@ class BallController : public engine::Component {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnFixedUpdate() override;
   void OnUpdate() override;
   void OnTriggerEnter(engine::Collider& other) override;
 
@@ -78,7 +77,6 @@ class BallController : public engine::Component {
   int D = 1;
   engine::RoutineHandle lateColliderTriggerCor;
   bool fallingForm_ = false;
-  glm::vec3 stepStart_{0};  // where the ball was when the physics step that reports a contact began
   double enabledAt_ = 0;
   double lastContactAt_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "tower/SlabHealth.h"
 
 #include "flow/GameSetting.h"
+#include "flow/StaticEvents.h"
 #include "flow/Tags.h"
 #include "platform/core/Layers.h"
 #include "platform/audio/AudioSource.h"
@@ -10,8 +11,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
+#include "tower/OutOfView.h"
 #include "view/My_Vibration.h"
 #include "view/SoundDataAsset.h"
 
@@ -54,6 +57,19 @@ void SlabHealth::FallAway(const glm::vec3& impulse) {
   engine::PhysicsBody* body = slab.AddComponent<engine::PhysicsBody>();
   body->AddForce(impulse, engine::ForceMode::Impulse);
   slab.SetParent(nullptr, true);
+  StartRoutine(FallAwayLife());
+}
+
+engine::Routine SlabHealth::FallAwayLife() {
+  engine::Runtime& rt = engine::Runtime::Current();
+  const double start = rt.Time().time;
+  for (;;) {
+    co_await engine::NextFrame{};
+    if (rt.Time().time - start >= kFallAwaySeconds) break;
+    const std::optional<engine::Camera*> camera = StaticEvents::getCameraEvent.Raise();
+    if (camera && *camera && OutOfView(**camera, GetTransform().Position(), kViewRadius)) break;
+  }
+  rt.Destroy(&Owner());
 }
 
 bool SlabHealth::DoDamage(int damage, engine::SceneObject* HitBy) {

@@ -2,6 +2,7 @@
 // A slab's hit points (also the plain slab). It dies by hits: it falls out of its row and its parts stop
 // colliding. It is released by its row's break point: it tilts and falls away.
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 #include "tower/Health.h"
 
 namespace engine {
@@ -17,6 +18,11 @@ class SlabHealth : public Health {
   static constexpr float kReleaseImpulse = 5.0f;    // forward, when released by the break point
   static constexpr float kReleaseTiltDegrees = 25.0f;
   static constexpr float kReleaseTiltSeconds = 0.1f;
+  // A slab that falls away is gone once the camera no longer shows it, and at the latest this long after it
+  // left its row (by then it has fallen some 30 m): a tall tower's released rows never pile up as bodies the
+  // physics world keeps moving.
+  static constexpr float kFallAwaySeconds = 2.5f;
+  static constexpr float kViewRadius = 1.6f;  // a slab lies within this of its pivot on the tower's axis
 
   engine::Ref<engine::AudioSource> audioSource;  // made by the maker on the slab object
   GameSetting* gameSetting = nullptr;           // set by the maker
@@ -34,6 +40,10 @@ class SlabHealth : public Health {
   // Takes every part's collider out of the physics world now and destroys it at the end of the frame:
   // a slab killed or released inside a physics notification gives no ball a second contact.
   void RemovePartColliders(bool meshCollidersOnly);
-  // Physics body with an impulse along `direction`, then off to the scene root keeping the world pose.
+  // Physics body with an impulse along `direction`, then off to the scene root keeping the world pose; the
+  // slab is destroyed once out of view, or kFallAwaySeconds later.
   void FallAway(const glm::vec3& impulse);
+
+ private:
+  engine::Routine FallAwayLife();
 };

@@ -71,6 +71,53 @@ TEST(PhysicsFastMotion, FastTriggerBallCrossingAThinTargetGetsExactlyOneEnter) {
   }
 }
 
+// A fast trigger ball meets a solid slab and, just under it, a trigger box in one step. It hears them in the
+// order it met them, standing where it touched each. A handler that turns it at the slab means the box was
+// never met (no enter, no exit on either side); a ball nobody turns hears both and ends its step where the
+// step took it.
+TEST(PhysicsFastMotion, SweptBallHearsItsPathInOrderAndNothingPastTheContactThatTurnedIt) {
+  for (bool bounce : {true, false}) {
+    SCOPED_TRACE(bounce ? "bounces on the slab" : "passes through");
+    Runtime rt;
+    InstallPhysics(rt);
+    SceneObject* slab = rt.CreateObject("slab");
+    slab->AddComponent<MeshCollider>()->SetMesh(SlabMesh({2, 0.2f, 2}));  // top at y = 0.1
+    SceneObject* box = rt.CreateObject("box");
+    box->GetTransform().SetPosition({0, -0.5f, 0});
+    auto* boxCollider = box->AddComponent<BoxCollider>();
+    boxCollider->SetSize({2, 0.6f, 2});  // top at y = -0.2
+    boxCollider->SetTrigger(true);
+    auto* boxLog = box->AddComponent<Recorder>();
+    SceneObject* ball = FallingSphere(rt, {0.1f, 0.5f, -0.2f}, 0.05f, true);
+    auto* body = ball->GetComponent<PhysicsBody>();
+    auto* ballLog = ball->GetComponent<Recorder>();
+    std::vector<std::pair<std::string, float>> heardAt;  // what, and the ball's height then
+    ballLog->onEvent = [&](Recorder&, const physics_test::Event& e, Collider&) {
+      if (e.what != "trigger enter") return;
+      heardAt.emplace_back(e.other, ball->GetTransform().Position().y);
+      if (bounce && e.other == "slab") body->SetVelocity({0, 3, 0});
+    };
+    Step(rt);  // the physics world takes the ball in
+    body->SetVelocity({0, -50, 0});  // 1 m a step: from above the slab to the box's inside
+    Step(rt);
+    ASSERT_FALSE(heardAt.empty());
+    EXPECT_EQ(heardAt[0].first, "slab");
+    EXPECT_NEAR(heardAt[0].second, 0.15f, 0.01f) << "where it touched the slab's top";
+    if (bounce) {
+      EXPECT_EQ(heardAt.size(), 1u);
+      EXPECT_NEAR(ball->GetTransform().Position().y, 0.15f, 0.01f) << "it stays where it touched";
+      for (int i = 0; i < 10; ++i) Step(rt);
+      EXPECT_EQ(boxLog->Count("trigger enter") + boxLog->Count("trigger exit"), 0) << "the box was never met";
+    } else {
+      ASSERT_EQ(heardAt.size(), 2u);
+      EXPECT_EQ(heardAt[1].first, "box");
+      EXPECT_NEAR(heardAt[1].second, -0.15f, 0.01f) << "where it touched the box's top";
+      EXPECT_LT(ball->GetTransform().Position().y, -0.4f) << "back where its step took it";
+      EXPECT_EQ(boxLog->Count("trigger enter"), 1);
+    }
+  }
+}
+
 TEST(PhysicsFastMotion, SolidBallsDroppedOnARingStopOnIt) {
   // Ten drops from 10 m onto a ring of convex parts, each over a different part and at a different phase.
   for (int drop = 0; drop < 10; ++drop) {

@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsServer.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "tower/Currency_Slab_Health.h"
@@ -265,6 +266,57 @@ TEST_F(SlabFixture, ReleasingASlabThatDiedByHitsAddsNoSecondBody) {
   slab->BreakSlab();
   world.rt.RunSeconds(0.2f, 0.01f);
   EXPECT_EQ(slab->Owner().GetComponents<PhysicsBody>().size(), 1u);
+}
+
+// Falling slabs have a bounded life: each is gone kFallAwaySeconds after it left its row, however it left it
+// (a slab that died by hits and was then released keeps the life its death gave it).
+TEST_F(SlabFixture, FallingSlabsAreDestroyedAfterTheirFallAwayTime) {
+  auto* physics = world.rt.GetServer<PhysicsServer>();
+  ASSERT_NE(physics, nullptr);
+  SlabHealth* broken = MakeSlab<SlabHealth>(2, 1);
+  SlabHealth* released = MakeSlab<SlabHealth>(2, 10);
+  SlabHealth* both = MakeSlab<SlabHealth>(2, 1);
+  const std::size_t bodiesBefore = physics->BodyCount();
+  Ref<SceneObject> brokenObject = &broken->Owner(), releasedObject = &released->Owner(), bothObject = &both->Owner();
+  EXPECT_TRUE(broken->DoDamage(1, nullptr));
+  EXPECT_TRUE(both->DoDamage(1, nullptr));
+  released->BreakSlab();
+  both->BreakSlab();
+  world.rt.RunSeconds(0.2f, 0.01f);  // past the release's tilt
+  EXPECT_EQ(physics->BodyCount(), bodiesBefore + 3);
+
+  world.rt.RunSeconds(SlabHealth::kFallAwaySeconds - 0.3f, 0.02f);
+  EXPECT_TRUE(brokenObject && releasedObject && bothObject) << "still falling";
+  world.rt.RunSeconds(0.16f, 0.02f);
+  EXPECT_FALSE(brokenObject) << "broken at the start: gone after its fall-away time";
+  EXPECT_FALSE(bothObject);
+  EXPECT_TRUE(releasedObject) << "released 0.1 s later, after its tilt";
+  world.rt.RunSeconds(0.2f, 0.02f);
+  EXPECT_FALSE(releasedObject);
+  EXPECT_EQ(physics->BodyCount(), bodiesBefore);
+}
+
+// Sooner where a camera shows that it is out of view: a slab falling while the camera looks at the row stays
+// until it leaves the picture.
+TEST_F(SlabFixture, FallingSlabsOutOfViewAreDestroyedAtOnce) {
+  Camera* camera = world.AddCamera();
+  camera->GetTransform().SetPosition({0, 0.5f, -12});
+  camera->GetTransform().LookAt({0, 0, 0});
+  SlabHealth* seen = MakeSlab<SlabHealth>(2, 1);
+  Ref<SceneObject> object = &seen->Owner();
+  const double brokenAt = world.rt.Time().time;
+  EXPECT_TRUE(seen->DoDamage(1, nullptr));
+  world.rt.RunSeconds(0.2f, 0.02f);
+  EXPECT_TRUE(object) << "still in the picture";
+  while (object && world.rt.Time().time - brokenAt < SlabHealth::kFallAwaySeconds) world.rt.StepFrame(0.02f);
+  EXPECT_LT(world.rt.Time().time - brokenAt, SlabHealth::kFallAwaySeconds - 0.5) << "gone once out of view";
+
+  camera->GetTransform().SetPosition({0, 200, -12});  // looking far past the row
+  SlabHealth* unseen = MakeSlab<SlabHealth>(2, 1);
+  object = &unseen->Owner();
+  EXPECT_TRUE(unseen->DoDamage(1, nullptr));
+  world.rt.RunSeconds(0.05f, 0.02f);
+  EXPECT_FALSE(object);
 }
 
 TEST_F(SlabFixture, ReleasedGoldenSlabIsHiddenButStillHittable) {

@@ -10,6 +10,7 @@
 #include "platform/core/Server.h"
 #include "platform/physics/PhysicsTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -33,6 +34,8 @@ class PhysicsServer : public Server {
   virtual bool GetIgnoreLayerCollision(int layerA, int layerB) const = 0;
   virtual void SetGravity(const glm::vec3& gravity) = 0;
   virtual glm::vec3 Gravity() const = 0;
+  // Physics bodies in the world now (what each step moves).
+  virtual std::size_t BodyCount() const = 0;
 
   // --- used by Collider ---
   virtual PhysicsHandle AddCollider(Collider& collider) = 0;

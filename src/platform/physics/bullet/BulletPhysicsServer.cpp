@@ -22,7 +22,8 @@ class BulletPhysicsServer final : public PhysicsServer {
     scene_.WriteBackBodies();
     // Collected first, delivered after: handlers may change the world freely.
     tracker_.Update(contacts_, scene_, events_);  // steps never nest, so one buffer serves them all
-    bullet::DeliverEvents(events_, tracker_);
+    bullet::DeliverEvents(events_, tracker_, &scene_);
+    scene_.EndPaths();
   }
 
   bool Raycast(const Ray& ray, RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) override {
@@ -45,6 +46,7 @@ class BulletPhysicsServer final : public PhysicsServer {
   }
   void SetGravity(const glm::vec3& gravity) override { scene_.SetGravity(gravity); }
   glm::vec3 Gravity() const override { return scene_.Gravity(); }
+  std::size_t BodyCount() const override { return scene_.BodyCount(); }
 
   PhysicsHandle AddCollider(Collider& collider) override { return scene_.AddCollider(collider); }
   // The collider's pairs end now, with their exits: the collider is still alive (switched off or about to be

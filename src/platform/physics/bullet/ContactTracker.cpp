@@ -1,6 +1,7 @@
 #include "platform/physics/bullet/ContactTracker.h"
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBody.h"
 
 #include <algorithm>
 
@@ -26,6 +27,8 @@ void ContactTracker::Update(std::vector<ContactRecord>& contacts, const PhysicsS
       continue;
     }
     const bool kindChanged = !fresh && p.trigger != c.trigger;
+    p.bodyA = ra->group && ra->group->body ? ra->group->body->body->Id() : ObjectId{};
+    p.bodyB = rb->group && rb->group->body ? rb->group->body->body->Id() : ObjectId{};
     if (kindChanged) events.push_back(ExitOf(p));
     if (fresh || kindChanged) {
       p.heardA = p.heardB = false;
@@ -35,6 +38,8 @@ void ContactTracker::Update(std::vector<ContactRecord>& contacts, const PhysicsS
       p.idB = rb->id;
       events.push_back(EventOf(c.trigger ? T::TriggerEnter : T::CollisionEnter, p, c.velocityA, c.velocityB));
       events.back().points = std::move(c.points);
+      events.back().sweptBody = c.sweptBody;
+      events.back().fraction = c.fraction;
     }
     // Every step of an overlap has its stay, the first one too (after its enter).
     if (c.trigger) events.push_back(EventOf(T::TriggerStay, p, c.velocityA, c.velocityB));
@@ -55,6 +60,7 @@ void ContactTracker::Update(std::vector<ContactRecord>& contacts, const PhysicsS
   // Kind and pair identify an event, so a plain sort is as repeatable as a stable one (which allocates).
   std::sort(events.begin(), events.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) {
     if (x.type != y.type) return x.type < y.type;
+    if (x.fraction != y.fraction) return x.fraction < y.fraction;
     if (x.idA.Key() != y.idA.Key()) return x.idA.Key() < y.idA.Key();
     return x.idB.Key() < y.idB.Key();
   });
@@ -66,6 +72,8 @@ PhysicsEvent ContactTracker::EventOf(PhysicsEvent::Type type, const Pair& p, con
   e.type = type;
   e.a = p.a;
   e.b = p.b;
+  e.bodyA = p.bodyA;
+  e.bodyB = p.bodyB;
   e.idA = p.idA;
   e.idB = p.idB;
   e.velocityA = velocityA;

@@ -21,22 +21,31 @@ struct PhysicsEvent {
   enum class Type : uint8_t { TriggerExit, CollisionExit, TriggerEnter, CollisionEnter, TriggerStay };
   Type type = Type::TriggerStay;
   Ref<Collider> a, b;
+  // The bodies the colliders were part of in the step (none: static), so that delivery need not look up the
+  // hierarchy for each event.
+  ObjectId bodyA, bodyB;
   ObjectId idA, idB;
   std::vector<ContactPoint> points;  // normals from b towards a
   glm::vec3 velocityA{0}, velocityB{0};
   bool heardA = false, heardB = false;  // exits: which sides heard the enter
   ObjectId leaving;                     // exits sent by Forget: the collider that left the world
+  PhysicsHandle sweptBody;              // enters met by a swept body on its path, and how far along it
+  float fraction = 0;
 };
 
 class ContactTracker {
  public:
-  // Events of this step, ordered: exits, enters, stays; within a kind by collider ids. `events` is
+  // Events of this step, ordered: exits, enters, stays; enters in the order a swept body met them on its path
+  // (the rest first), then, like the other kinds, by collider ids. `events` is
   // refilled (a buffer the caller keeps, so steps allocate nothing).
   void Update(std::vector<ContactRecord>& contacts, const PhysicsScene& scene, std::vector<PhysicsEvent>& events);
   // Ends the pairs of a collider that left the world: their exits, to deliver at once.
   std::vector<PhysicsEvent> Forget(ObjectId collider);
   // Delivery tells the tracker that side a (or b) of a pair is being handed its enter.
   void Heard(ObjectId a, ObjectId b, bool sideA);
+  // A pair that never happened (what a swept body would have met past a contact that turned it): gone with
+  // no exit, as nobody heard its enter.
+  void Drop(ObjectId a, ObjectId b) { pairs_.erase(Key{a.Key(), b.Key()}); }
   // Whether the pair still lasts (a handler may have ended it since its events were made).
   bool Tracks(ObjectId a, ObjectId b) const { return pairs_.count(Key{a.Key(), b.Key()}) != 0; }
   std::size_t PairCount() const { return pairs_.size(); }
@@ -53,6 +62,7 @@ class ContactTracker {
     bool trigger = false;
     uint64_t step = 0;  // last step the pair was seen
     Ref<Collider> a, b;
+    ObjectId bodyA, bodyB;
     ObjectId idA, idB;
     glm::vec3 velocityA{0}, velocityB{0};
     bool heardA = false, heardB = false;

@@ -36,23 +36,31 @@ struct NestedDelivery {
   std::vector<Ref<Component>>& level;
 };
 
+// The body a collider belonged to in the step, while it still holds it; else the collider's body now.
+PhysicsBody* BodyOf(const Collider& c, ObjectId inStep) {
+  if (!inStep) return nullptr;  // static in the step
+  auto* body = static_cast<PhysicsBody*>(registry::Lookup(inStep));  // the id was a body's
+  if (!body) return c.AttachedBody();  // its body is gone
+  return body->IsActiveAndEnabled() && !body->IsPendingDestroy() ? body : c.AttachedBody();
+}
+
 // Taken before the first call, as handles: handlers may add or destroy components. A stay, sent every step,
 // goes only to components that override its hook.
-void Listeners(const Collider& c, bool stay, std::vector<Ref<Component>>& out) {
+void Listeners(const Collider& c, PhysicsBody* body, bool stay, std::vector<Ref<Component>>& out) {
   out.clear();
   auto add = [&out, stay](const SceneObject& o) {
     for (const auto& comp : o.Components())
       if (!stay || comp->HearsTriggerStay()) out.emplace_back(comp.get());
   };
   add(c.Owner());
-  if (PhysicsBody* body = c.AttachedBody(); body && &body->Owner() != &c.Owner()) add(body->Owner());
+  if (body && &body->Owner() != &c.Owner()) add(body->Owner());
 }
 
 Collision MakeCollision(const PhysicsEvent& e, bool sideA, Collider& other) {
   Collision col;
   col.collider = &other;
   col.object = &other.Owner();
-  col.body = other.AttachedBody();
+  col.body = BodyOf(other, sideA ? e.bodyB : e.bodyA);
   col.contacts = e.points;
   if (!sideA)
     for (ContactPoint& p : col.contacts) p.normal = -p.normal;
@@ -62,13 +70,18 @@ Collision MakeCollision(const PhysicsEvent& e, bool sideA, Collider& other) {
 
 }  // namespace
 
-void DeliverEvents(const std::vector<PhysicsEvent>& events, ContactTracker& tracker) {
+void DeliverEvents(const std::vector<PhysicsEvent>& events, ContactTracker& tracker, PhysicsScene* paths) {
   using T = PhysicsEvent::Type;
   if (events.empty()) return;
   NestedDelivery nested;
   std::vector<Ref<Component>>& listeners = nested.level;
   for (const PhysicsEvent& e : events) {
     const bool exit = e.type == T::TriggerExit || e.type == T::CollisionExit;
+    if (paths && e.sweptBody && e.type == T::TriggerEnter && tracker.Tracks(e.idA, e.idB) &&
+        !paths->Reach(e.sweptBody, e.fraction)) {
+      tracker.Drop(e.idA, e.idB);  // past the contact that turned the body: never met
+      continue;
+    }
     for (int side = 0; side < 2; ++side) {
       const Ref<Collider>& self = side == 0 ? e.a : e.b;
       const Ref<Collider>& other = side == 0 ? e.b : e.a;
@@ -90,7 +103,7 @@ void DeliverEvents(const std::vector<PhysicsEvent>& events, ContactTracker& trac
       const bool isCollision = e.type == T::CollisionEnter || e.type == T::CollisionExit;
       const Collision collision = isCollision ? MakeCollision(e, side == 0, *other) : Collision{};
       const bool switchedOff = !Live(self);
-      Listeners(*self, e.type == T::TriggerStay, listeners);
+      Listeners(*self, BodyOf(*self, side == 0 ? e.bodyA : e.bodyB), e.type == T::TriggerStay, listeners);
       for (const Ref<Component>& target : listeners) {
         if (!selfHears() || !otherOk()) break;
         Component* c = target.Get();

@@ -13,6 +13,8 @@
 
 namespace engine::bullet {
 
-void DeliverEvents(const std::vector<PhysicsEvent>& events, ContactTracker& tracker);
+// With `paths`, a swept body hears what it met on its path in order, standing where it met it, and no more
+// of its path once a handler changed its motion (PhysicsScene::Reach).
+void DeliverEvents(const std::vector<PhysicsEvent>& events, ContactTracker& tracker, PhysicsScene* paths = nullptr);
 
 }  // namespace engine::bullet

@@ -4,7 +4,8 @@
 // adding many children at once. Bullet adds each child to the bounding tree as it comes, and children that
 // come in order (a tower, row after row) make a tree as deep as the tower: building it costs O(n²) and every
 // query walks down it. Children added after DeferTree() go without the tree, and RebuildTree() builds a
-// balanced one of all of them.
+// balanced one of all of them. The compound's bounds are read off the tree's root (Bullet's own recalculation
+// visits every child, which a tall tower pays on every row it loses).
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
@@ -16,6 +17,8 @@ namespace engine::bullet {
 
 class GroupCompound final : public btCompoundShape {
  public:
+  static constexpr int kBottomUpLeaves = 8;
+
   void ReplaceChildShape(int index, btCollisionShape* shape, const btTransform& pose) {
     btCompoundShapeChild& child = m_children[index];
     child.m_childShape = shape;
@@ -31,6 +34,16 @@ class GroupCompound final : public btCompoundShape {
     btAlignedFree(m_dynamicAabbTree);
     m_dynamicAabbTree = nullptr;
     for (int i = 0; i < m_children.size(); ++i) m_children[i].m_node = nullptr;
+  }
+
+  // The bounds of all children: the tree's root holds their union (kept up as children come, go and move).
+  void RefitBounds() {
+    if (!m_dynamicAabbTree || !m_dynamicAabbTree->m_root) {
+      recalculateLocalAabb();
+      return;
+    }
+    m_localAabbMin = m_dynamicAabbTree->m_root->volume.Mins();
+    m_localAabbMax = m_dynamicAabbTree->m_root->volume.Maxs();
   }
 
   void RebuildTree() {
@@ -53,7 +66,9 @@ class GroupCompound final : public btCompoundShape {
       child.m_childShape->getAabb(child.m_transform, lo, hi);
       child.m_node = m_dynamicAabbTree->insert(btDbvtVolume::FromMM(lo, hi), reinterpret_cast<void*>(intptr_t(index)));
     }
-    m_dynamicAabbTree->optimizeTopDown();
+    // Split top down to groups of a few leaves: Bullet's default joins up to 128 leaves bottom up, by trying
+    // every pair for each join (cubic in the group size), which for a tall tower costs seconds.
+    m_dynamicAabbTree->optimizeTopDown(kBottomUpLeaves);
   }
 };
 

@@ -304,7 +304,7 @@ bool PhysicsScene::FinishStaticGroup(Group& g) {
     RemoveFromWorld(g);
     return false;
   }
-  g.compound->recalculateLocalAabb();
+  g.compound->RefitBounds();
   const int group = int(1u << g.layer);
   const int mask = int(layers_.MaskOf(g.layer));
   if (!g.inWorld || group != g.filterGroup || mask != g.filterMask) {
@@ -651,18 +651,59 @@ void PhysicsScene::WriteBackBodies() {
   for (uint32_t i = 0; i < bodies_.Capacity(); ++i) {
     BodyRec* b = BodyAt(i);
     if (!b || b->kind != BodyKind::Dynamic) continue;
-    const btTransform& pose = b->rigid->getWorldTransform();
-    if (pose == b->written) continue;
-    b->written = pose;
-    Transform& t = b->body->GetTransform();
-    const btTransform object = pose * b->principal.inverse();
-    const glm::vec3 p = ToGlm(object.getOrigin());
-    const glm::quat q = ToGlm(object.getRotation());
-    if (Transform* parent = t.Parent())
-      t.SetLocalPose(parent->InverseTransformPoint(p), glm::inverse(parent->Rotation()) * q);
-    else
-      t.SetLocalPose(p, q);
-    b->writtenVersion = t.WorldVersion();
+    WritePose(*b);
+  }
+}
+
+void PhysicsScene::WritePose(BodyRec& b) {
+  const btTransform& pose = b.rigid->getWorldTransform();
+  if (pose == b.written) return;
+  b.written = pose;
+  Transform& t = b.body->GetTransform();
+  const btTransform object = pose * b.principal.inverse();
+  const glm::vec3 p = ToGlm(object.getOrigin());
+  const glm::quat q = ToGlm(object.getRotation());
+  if (Transform* parent = t.Parent())
+    t.SetLocalPose(parent->InverseTransformPoint(p), glm::inverse(parent->Rotation()) * q);
+  else
+    t.SetLocalPose(p, q);
+  b.writtenVersion = t.WorldVersion();
+}
+
+void PhysicsScene::PutAt(BodyRec& b, const btTransform& pose) {
+  b.rigid->setWorldTransform(pose);
+  b.rigid->setInterpolationWorldTransform(pose);
+  if (b.group.inWorld) world_->World().updateSingleAabb(b.rigid.get());
+  WritePose(b);
+}
+
+bool PhysicsScene::MotionChanged(const BodyRec& b) const {
+  return b.rigid->getLinearVelocity() != b.heardVelocity || b.body->GetTransform().WorldVersion() != b.writtenVersion;
+}
+
+bool PhysicsScene::Reach(PhysicsHandle handle, float fraction) {
+  BodyRec* b = BodyGet(handle);
+  if (!b || !b->onPath) return true;
+  if (!b->pathChanged && b->placed && MotionChanged(*b)) b->pathChanged = true;
+  // What it met at the same spot (neighbouring parts) it still met.
+  constexpr btScalar kSameSpot = btScalar(1e-4);
+  if (b->pathChanged) return fraction <= b->pathAt + kSameSpot;
+  if (!b->placed || fraction > b->pathAt) {
+    const btVector3 at = b->stepStart.getOrigin().lerp(b->stepEnd.getOrigin(), fraction);
+    PutAt(*b, btTransform(b->stepEnd.getBasis(), at));
+    b->pathAt = fraction;
+    b->placed = true;
+    b->heardVelocity = b->rigid->getLinearVelocity();
+  }
+  return true;
+}
+
+void PhysicsScene::EndPaths() {
+  for (uint32_t i = 0; i < bodies_.Capacity(); ++i) {
+    BodyRec* b = BodyAt(i);
+    if (!b || !b->onPath) continue;
+    if (b->placed && !b->pathChanged && !MotionChanged(*b) && b->pathAt < 1) PutAt(*b, b->stepEnd);
+    b->onPath = b->placed = b->pathChanged = false;
   }
 }
 

@@ -106,6 +106,13 @@ struct BodyRec {
   // finds its resting overlaps too, so Bullet makes no pairs for it (it would test the same parts again).
   bool selfTested = false;
   btTransform stepStart = btTransform::getIdentity();
+  // A swept body hears what it met on its path in the order it met it, standing where it met it (see Reach).
+  btTransform stepEnd = btTransform::getIdentity();
+  bool onPath = false;       // swept this step; its notifications are being delivered
+  bool placed = false;       // it stands at pathAt now, put there by the scene
+  bool pathChanged = false;  // a handler changed its motion at pathAt: nothing further on was met
+  btScalar pathAt = 0;
+  btVector3 heardVelocity{0, 0, 0};  // its velocity when it was placed, to see a handler change it
 };
 
 // A collider overlap or contact found in a step.
@@ -114,6 +121,9 @@ struct ContactRecord {
   bool trigger = false;
   std::vector<ContactPoint> points;  // collisions only; normals from b towards a
   glm::vec3 velocityA{0}, velocityB{0};
+  // Met by a swept body on its path: which body, and how far along the step's path (0: at its start).
+  PhysicsHandle sweptBody;
+  float fraction = 0;
 };
 
 class PhysicsScene {
@@ -136,6 +146,14 @@ class PhysicsScene {
   // Bullet -> transforms, for moving bodies.
   void WriteBackBodies();
 
+  // While a step's notifications are delivered: a swept body is about to hear a collider it met `fraction`
+  // of the way along its path. The body is put there first, so a handler sees it where it touched. Once a
+  // handler has changed the body's motion (its velocity or pose), the rest of its path never happened:
+  // false for whatever lies further on. EndPaths puts the bodies whose motion nobody changed back at the end
+  // of their step.
+  bool Reach(PhysicsHandle body, float fraction);
+  void EndPaths();
+
   bool Raycast(const Ray& ray, RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers);
   // Whether two colliders of a contact make a pair that reports (layers, kinds, nothing being destroyed).
   bool Pairs(const ColliderRec& c0, const Group& g0, const ColliderRec& c1, const Group& g1, bool trigger) const;
@@ -148,6 +166,7 @@ class PhysicsScene {
   void LayersChanged();
   void SetGravity(const glm::vec3& g);
   glm::vec3 Gravity() const { return gravity_; }
+  std::size_t BodyCount() const { return bodies_.Size(); }
 
  private:
   void CollectContacts();
@@ -173,6 +192,9 @@ class PhysicsScene {
   void RemoveFromWorld(Group& g);
   int ValidLayer(ColliderRec& rec) const;
   void Teleport(BodyRec& b);
+  void PutAt(BodyRec& b, const btTransform& pose);  // the rigid body and its transform
+  bool MotionChanged(const BodyRec& b) const;
+  void WritePose(BodyRec& b);  // the rigid body's pose to its transform, when it moved
   BodyRec* BodyAt(uint32_t slot) const {
     auto* box = bodies_.At(slot);
     return box ? box->get() : nullptr;

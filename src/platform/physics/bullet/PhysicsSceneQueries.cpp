@@ -6,8 +6,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/bullet/BulletMath.h"
+#include "platform/physics/bullet/FacedHull.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
@@ -128,12 +130,12 @@ class SpherePath : public btBroadphaseAabbCallback {
         path_(radius, (to - from).length()) {  // along its Y axis, centre to centre
     const btVector3 d = to - from;
     const btScalar length = d.length();
-    btQuaternion turn = btQuaternion::getIdentity();
-    if (length > SIMD_EPSILON) turn = shortestArcQuat(btVector3(0, 1, 0), d / length);
-    pose_ = btTransform(turn, (from + to) * 0.5f);
+    if (length > SIMD_EPSILON) turn_ = shortestArcQuat(btVector3(0, 1, 0), d / length);
+    pose_ = btTransform(turn_, (from + to) * 0.5f);
   }
 
-  // Every part in `world` the path touches: found(object, child index, or -1 for the object's only shape).
+  // Every part in `world` the path touches: found(object, child index or -1 for the object's only shape,
+  // how far along the path the sphere first touched it).
   template <class Found>
   void FindIn(btCollisionWorld& world, Found&& found) {
     btVector3 lo = from_, hi = from_;
@@ -142,7 +144,8 @@ class SpherePath : public btBroadphaseAabbCallback {
     const btVector3 r(radius_, radius_, radius_);
     candidates_.clear();
     world.getBroadphase()->aabbTest(lo - r, hi + r, *this);
-    for (const btCollisionObject* object : candidates_) Touch(*object, [&](int index) { found(object, index); });
+    for (const btCollisionObject* object : candidates_)
+      Touch(*object, [&](int index, btScalar fraction) { found(object, index, fraction); });
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
@@ -152,13 +155,13 @@ class SpherePath : public btBroadphaseAabbCallback {
   }
 
  private:
-  // The parts of `object` the path touches: found(child index, or -1 for its only shape).
+  // The parts of `object` the path touches: found(child index or -1 for its only shape, entry fraction).
   template <class Found>
   void Touch(const btCollisionObject& object, Found&& found) const {
     const btCollisionShape* shape = object.getCollisionShape();
     const btTransform& world = object.getWorldTransform();
     if (!shape->isCompound()) {
-      if (Touches(*shape, world)) found(-1);
+      if (const btScalar f = Entry(*shape, world); f >= 0) found(-1, f);
       return;
     }
     const auto& compound = *static_cast<const btCompoundShape*>(shape);
@@ -178,25 +181,62 @@ class SpherePath : public btBroadphaseAabbCallback {
       for (int i = 0; i < compound.getNumChildShapes(); ++i) leaves.children.push_back(i);
     }
     for (int i : leaves.children)
-      if (Touches(*compound.getChildShape(i), world * compound.getChildTransform(i))) found(i);
+      if (const btScalar f = Entry(*compound.getChildShape(i), world * compound.getChildTransform(i)); f >= 0)
+        found(i, f);
   }
 
-  bool Touches(const btCollisionShape& shape, const btTransform& pose) const {
-    if (!shape.isConvex()) return false;  // group shapes are hulls, boxes and spheres
+  // How far along the path (0 to 1) the sphere first touches the shape; negative when it never does.
+  // Spheres exactly, boxes and hulls of few faces by their planes. Other shapes, and a first touch at an edge,
+  // go to GJK, which finds the first touch by halving (a touch of the path up to t holds from the first on).
+  btScalar Entry(const btCollisionShape& shape, const btTransform& pose) const {
+    if (!shape.isConvex()) return -1;  // group shapes are hulls, boxes and spheres
+    btScalar quick = kAtEdge;
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      const auto& sphere = static_cast<const btSphereShape&>(shape);
+      return SphereEntry(pose.getOrigin(), sphere.getRadius(), from_, to_, radius_);
+    }
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const auto& box = static_cast<const btBoxShape&>(shape);
+      quick = SphereEntry(box.getHalfExtentsWithoutMargin(), pose.invXform(from_), pose.invXform(to_),
+                          radius_ + box.getMargin());
+    } else if (const FacedHull* hull = FacedHull::Of(shape); hull && hull->FaceCount() > 0) {
+      quick = hull->SphereEntry(pose.invXform(from_), pose.invXform(to_), radius_);
+    }
+    if (quick != kAtEdge) return quick;
     const auto& convex = static_cast<const btConvexShape&>(shape);
+    if (!Touches(path_, pose_, convex, pose)) return -1;
+    if (TouchesUpTo(0, convex, pose)) return 0;
+    btScalar lo = 0, hi = 1;
+    for (int i = 0; i < kEntrySteps; ++i) {
+      const btScalar mid = (lo + hi) * 0.5f;
+      (TouchesUpTo(mid, convex, pose) ? hi : lo) = mid;
+    }
+    return hi;
+  }
+
+  bool TouchesUpTo(btScalar t, const btConvexShape& convex, const btTransform& pose) const {
+    const btCapsuleShape part(radius_, (to_ - from_).length() * t);
+    return Touches(part, btTransform(turn_, from_ + (to_ - from_) * (t * 0.5f)), convex, pose);
+  }
+
+  static bool Touches(const btCapsuleShape& path, const btTransform& pathPose, const btConvexShape& convex,
+                      const btTransform& pose) {
     // Distance between the shapes' cores (the path's is its segment): overlapping cores need no depth, and
     // apart, the margins Bullet keeps around both still count.
     btGjkEpaSolver2::sResults result;
-    if (!btGjkEpaSolver2::Distance(&path_, pose_, &convex, pose, pose.getOrigin() - pose_.getOrigin(), result))
+    if (!btGjkEpaSolver2::Distance(&path, pathPose, &convex, pose, pose.getOrigin() - pathPose.getOrigin(), result))
       return result.status == btGjkEpaSolver2::sResults::Penetrating;
-    return result.distance < path_.getMargin() + convex.getMargin();  // real overlap, as resting triggers need
+    return result.distance < path.getMargin() + convex.getMargin();  // real overlap, as resting triggers need
   }
+
+  static constexpr int kEntrySteps = 12;  // 1/4096 of the step's path
 
   btVector3 from_, to_;
   btScalar radius_;
   const btCollisionObject* self_;
   int group_, mask_;
   btCapsuleShape path_;
+  btQuaternion turn_ = btQuaternion::getIdentity();
   btTransform pose_;
   std::vector<const btCollisionObject*> candidates_;
 };
@@ -207,12 +247,18 @@ void PhysicsScene::SweepFastTriggers() {
   if (!contactsOut_) return;
   struct Hits : btCollisionWorld::ConvexResultCallback {
     const btCollisionObject* self = nullptr;
-    std::vector<std::pair<const btCollisionObject*, int>> found;  // object, child index (-1: its only shape)
+    struct Found {
+      const btCollisionObject* object;
+      int index;  // child index, -1: the object's only shape
+      btScalar fraction;
+    };
+    std::vector<Found> found;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       return proxy->m_clientObject != self && Meets(proxy, m_collisionFilterGroup, m_collisionFilterMask);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
-      found.emplace_back(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+      found.push_back({r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
+                       r.m_hitFraction});
       return m_closestHitFraction;  // every hit, not only the first
     }
   };
@@ -222,6 +268,7 @@ void PhysicsScene::SweepFastTriggers() {
     const btTransform& end = b->rigid->getWorldTransform();
     if (!b->selfTested && (end.getOrigin() - b->stepStart.getOrigin()).length() <= b->sweepBeyond) continue;
     const Group& g = b->group;
+    b->stepEnd = end;
     for (std::size_t child = 0; child < g.members.size(); ++child) {
       const ColliderRec& self = *colliders_.At(g.members[child]);
       if (self.collider->IsPendingDestroy()) continue;
@@ -235,8 +282,8 @@ void PhysicsScene::SweepFastTriggers() {
         const btVector3 from = (b->stepStart * local).getOrigin(), to = (end * local).getOrigin();
         const btScalar radius = static_cast<const btSphereShape*>(shape)->getRadius();
         SpherePath path(from, to, radius, b->rigid.get(), g.filterGroup, g.filterMask);
-        path.FindIn(world_->World(), [&](const btCollisionObject* object, int index) {
-          hits.found.emplace_back(object, index);
+        path.FindIn(world_->World(), [&](const btCollisionObject* object, int index, btScalar fraction) {
+          hits.found.push_back({object, index, fraction});
         });
       } else {
         hits.self = b->rigid.get();
@@ -245,11 +292,14 @@ void PhysicsScene::SweepFastTriggers() {
         world_->World().convexSweepTest(static_cast<const btConvexShape*>(shape), b->stepStart * local,
                                         end * local, hits, 0);
       }
-      for (const auto& [object, index] : hits.found) {
+      for (const auto& [object, index, fraction] : hits.found) {
         const auto* other = static_cast<const Group*>(object->getUserPointer());
         const ColliderRec* c = other ? MemberOf(*other, index) : nullptr;
         if (!c || c->collider->IsPendingDestroy() || !Pairs(self, g, *c, *other, true)) continue;
         contactsOut_->push_back(Record(self, g, *c, *other, true));
+        contactsOut_->back().sweptBody = b->handle;
+        contactsOut_->back().fraction = float(std::clamp(fraction, btScalar(0), btScalar(1)));
+        b->onPath = true;
       }
     }
   }

@@ -1,5 +1,7 @@
 #include "platform/physics/bullet/ShapeFactory.h"
 
+#include "platform/physics/bullet/FacedHull.h"
+
 #include "platform/physics/bullet/BulletMath.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -91,7 +93,7 @@ std::shared_ptr<btCollisionShape> ShapeFactory::Resize(const std::shared_ptr<btC
       const btScalar builtMargin = current.getMargin() / std::min(was.x(), std::min(was.y(), was.z()));
       std::shared_ptr<btCollisionShape> out = shape;
       if (!own) {  // the shared hull stays as it is for the colliders that share it
-        out.reset(new btConvexHullShape(&current.getUnscaledPoints()->x(), current.getNumPoints(), sizeof(btVector3)));
+        out.reset(new FacedHull(&current.getUnscaledPoints()->x(), current.getNumPoints(), sizeof(btVector3)));
         own = true;
       }
       out->setMargin(builtMargin * least);
@@ -130,7 +132,7 @@ std::shared_ptr<btCollisionShape> ShapeFactory::Hull(const MeshPtr& mesh, const 
   btScalar shrunk = computer.compute(&points[0].x(), sizeof(btVector3), int(points.size()), kHullMargin, 0.25f);
   if (shrunk < 0 || computer.vertices.size() == 0)
     shrunk = computer.compute(&points[0].x(), sizeof(btVector3), int(points.size()), 0, 0);
-  auto* hull = new btConvexHullShape();
+  auto* hull = new FacedHull();
   if (computer.vertices.size() > 0) {
     for (int i = 0; i < computer.vertices.size(); ++i) hull->addPoint(computer.vertices[i], false);
   } else {
@@ -138,6 +140,7 @@ std::shared_ptr<btCollisionShape> ShapeFactory::Hull(const MeshPtr& mesh, const 
   }
   hull->setMargin(shrunk > 0 ? shrunk : btScalar(0.001));
   hull->recalcLocalAabb();
+  hull->FindFaces();
   std::shared_ptr<btCollisionShape> shape(hull);
 
   hulls_[key] = HullEntry{mesh, shape};

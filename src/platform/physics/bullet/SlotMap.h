@@ -46,6 +46,8 @@ class SlotMap {
 
   // Slot indices, empty ones included (At returns null for them).
   uint32_t Capacity() const { return uint32_t(slots_.size()); }
+  // Records held now.
+  std::size_t Size() const { return slots_.size() - 1 - free_.size(); }
 
  private:
   struct Slot {
