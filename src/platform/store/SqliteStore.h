@@ -68,6 +68,10 @@ class SqliteStore final : public KeyValueStore {
   // An integer or a text is copied as a write of that value; any other value is copied row to row
   // inside the file, so it is kept exactly as it was found.
   bool CopyValue(std::string_view from, std::string_view to) override;
+  // The writes of the outermost batch wait in memory (reads show them) and go to the file in one
+  // transaction at its end, with any held-back changes; a failed commit keeps them all for the next write.
+  void BeginBatch() override;
+  bool EndBatch() override;
 
   const std::filesystem::path& Path() const { return path_; }
   // What this run reads: every value loaded from the file plus this run's writes.
@@ -94,6 +98,8 @@ class SqliteStore final : public KeyValueStore {
   sqlite_file::Outcome OpenForWriting(std::chrono::steady_clock::time_point deadline, std::string& why);
   bool LoadReadOnly(std::chrono::steady_clock::time_point deadline, std::string& why);
   bool Save(std::string_view key, Change change);
+  // Writes every pending change as one transaction; `key` names the write that asked for it in the log.
+  bool CommitPending(std::string_view key);
   int WritePending(std::string& why);
 
   std::filesystem::path path_;
@@ -107,6 +113,8 @@ class SqliteStore final : public KeyValueStore {
   Access access_ = Access::MemoryOnly;
   std::filesystem::path movedAside_;
   std::function<void()> onCommit_;
+  int batchDepth_ = 0;         // open batches; their writes wait in pending_ until the outermost ends
+  std::string batchFirstKey_;  // the first key the open batch wrote, for the log
 };
 
 }  // namespace engine
