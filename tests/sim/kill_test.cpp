@@ -14,8 +14,10 @@
 // purpose (the table emptied on reaching level 2) never falls below what it was before the action under
 // way; the gold on disk is never below the last gold stored minus one purchase; and a purchase is never
 // paid with its ball missing. These are checked on the store each kill left, and on every state a commit of
-// the log left on disk for a moment (where another kill could have come). Every other kill comes a few log
-// lines after its random time, so that many kills land inside an action or between two in a row.
+// the log left on disk for a moment (where another kill could have come). A quarter of the kills come a few
+// log lines after their random time and half in the next merge or purchase, so that many land inside
+// an action or between two in a row; every 5 kills a new player starts on a fresh save, since a table full
+// of balls that cannot merge leaves nothing to merge or buy.
 //
 // MT_KILLS sets the number of kills (20 by default); `bash scripts/killtest 100` runs the long version.
 #include "currency/CurrencyData.h"
@@ -72,16 +74,54 @@ LastPlay ReadPlays(const std::filesystem::path& jsonl) {
   return last;
 }
 
-std::size_t LinesOf(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::size_t(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
-}
+// When a run is killed: after its random wall time only, or then as soon as its write log has grown by a few
+// lines (a write just started or just ended, often one of a few written in a row), or then as soon as the
+// next merge or purchase is under way.
+struct KillMoment {
+  int afterMs = 0;
+  int lines = 0;          // > 0: that many log lines later
+  bool table = false;     // at the next action on the table
+  bool atCommit = false;  // a merge at its commit; otherwise a merge or a purchase while it is being made
+};
 
-// Starts the simulator on `store` and kills it after `afterMs` of wall time, then (when `atLine` > 0) as
-// soon as its write log has grown by `atLine` lines: a write just started or just ended, often one of a few
-// written in a row. False when it ended by itself.
+// Follows a growing write log, reading only what was appended: the lines written, and the actions on the
+// table seen under way: merges and purchases (batches that wrote the layout) at their first layout write,
+// while the batch is being made, or merges (a layout and no gold) at their "commit" line.
+class LogWatch {
+ public:
+  LogWatch(std::filesystem::path path, bool atCommit) : path_(std::move(path)), atCommit_(atCommit) {}
+  void Poll() {
+    std::ifstream in(path_, std::ios::binary);
+    in.seekg(std::streamoff(read_));
+    std::string more((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    read_ += more.size();
+    partial_ += more;
+    std::size_t start = 0;
+    for (std::size_t end; (end = partial_.find('\n', start)) != std::string::npos; start = end + 1)
+      Line(std::string_view(partial_).substr(start, end - start));
+    partial_.erase(0, start);
+  }
+  std::size_t lines = 0, tableActions = 0;
+
+ private:
+  void Line(std::string_view line) {
+    ++lines;
+    const auto has = [&](std::string_view what) { return line.find(what) != std::string_view::npos; };
+    if (has("\"begin\":true")) inBatch_ = true, table_ = gold_ = false;
+    if (inBatch_ && !table_ && has("\"key\":\"BallData\"")) table_ = true, tableActions += !atCommit_;
+    gold_ |= inBatch_ && has("\"key\":\"Gold\"");
+    if (has("\"commit\":true")) tableActions += atCommit_ && table_ && !gold_, inBatch_ = false;
+  }
+  std::filesystem::path path_;
+  bool atCommit_;
+  std::size_t read_ = 0;
+  std::string partial_;
+  bool inBatch_ = false, table_ = false, gold_ = false;
+};
+
+// Starts the simulator on `store` and kills it at `when`. False when it ended by itself.
 bool RunAndKill(const std::filesystem::path& store, const std::filesystem::path& jsonl,
-                const std::filesystem::path& writeLog, unsigned seed, int afterMs, int atLine) {
+                const std::filesystem::path& writeLog, unsigned seed, const KillMoment& when) {
   const std::string storeArg = store.string(), jsonArg = jsonl.string(), logArg = writeLog.string(),
                     seedArg = std::to_string(seed);
   const pid_t child = fork();
@@ -96,12 +136,17 @@ bool RunAndKill(const std::filesystem::path& store, const std::filesystem::path&
           "--levels", "100000", "--quiet", "--no-progress", static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
-  if (atLine > 0) {
-    const std::size_t target = LinesOf(writeLog) + std::size_t(atLine);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (LinesOf(writeLog) < target && std::chrono::steady_clock::now() < giveUp)
+  std::this_thread::sleep_for(std::chrono::milliseconds(when.afterMs));
+  if (when.lines > 0 || when.table) {
+    LogWatch watch(writeLog, when.atCommit);
+    watch.Poll();
+    const std::size_t lines = watch.lines + std::size_t(when.lines), actions = watch.tableActions + 1;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while ((when.table ? watch.tableActions < actions : watch.lines < lines) &&
+           std::chrono::steady_clock::now() < giveUp) {
       std::this_thread::sleep_for(std::chrono::microseconds(20));
+      watch.Poll();
+    }
   }
   const bool killed = kill(child, SIGKILL) == 0;
   int status = 0;
@@ -261,6 +306,12 @@ Expected Replay(const engine::MemoryStore& start, const std::vector<sim::LoggedC
   return e;
 }
 
+// The action a kill came in; a purchase killed before its gold was written shows only its new ball.
+Action KilledIn(const Expected& e) {
+  const Action a = ActionOf(e.done, *e.pending);
+  return a == Action::Other && BallCount(*e.pending) == BallCount(e.done) + 1 ? Action::Purchase : a;
+}
+
 std::string Excerpt(const StoreState& state, const std::string& key) {
   const auto it = state.find(key);
   if (it == state.end()) return "(missing)";
@@ -300,6 +351,8 @@ std::string LossAtKill(const StoreState& disk, const Expected& e) {
   return LossIn(e.done, e.doneHoldings, disk, held, e.most);
 }
 
+constexpr int kKillsPerSave = 5;
+
 int KillCount() {
   const char* n = std::getenv("MT_KILLS");
   return n && std::atoi(n) > 0 ? std::atoi(n) : 20;
@@ -314,18 +367,30 @@ TEST(KilledPlay, EveryKillLeavesAStoreThatOpensReadsAndContinuesWithNothingLost)
   const auto writeLog = dir.Path() / "writes.jsonl";
   std::mt19937 random(20261223);
   std::uniform_int_distribution<int> afterMs(150, 1500);
-  std::uniform_int_distribution<int> atLine(1, 6);  // every other kill comes at a write
+  std::uniform_int_distribution<int> atLine(1, 6);
   const int kills = KillCount();
-  int storedLevel = 1, levelsGained = 0, killsSurvived = 0, lossesAtKills = 0;
+  int storedLevel = 1, levelsGained = 0, killsSurvived = 0, lossesAtKills = 0, saves = 1;
   std::size_t writesChecked = 0, writesLost = 0, underWay = 0, underWayOnDisk = 0, losingStates = 0, journals = 0;
   std::map<Action, int> actions, killedIn;
   engine::MemoryStore start;  // the store before the run: empty, then as left by the previous kill's checks
 
   for (int k = 0; k < kills; ++k) {
+    // Once the table is full of balls that cannot merge, play is wins and losses only: every so many kills a
+    // new player starts on a fresh save, so that merges and purchases are killed throughout.
+    if (k > 0 && k % kKillsPerSave == 0) {
+      for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(store.string() + suffix);
+      start = engine::MemoryStore{};
+      storedLevel = 1;
+      ++saves;
+    }
     std::filesystem::remove(jsonl);
     std::filesystem::remove(writeLog);
-    const bool killed = RunAndKill(store, jsonl, writeLog, unsigned(k + 1), afterMs(random),
-                                   k % 2 == 1 ? atLine(random) : 0);
+    // A quarter of the kills at a random time, a quarter a few log lines later, a quarter while a merge or a
+    // purchase is made, a quarter at a merge's commit.
+    KillMoment when{afterMs(random)};
+    if (k % 4 == 1) when.lines = atLine(random);
+    if (k % 4 >= 2) when.table = true, when.atCommit = k % 4 == 3;
+    const bool killed = RunAndKill(store, jsonl, writeLog, unsigned(k + 1), when);
     ASSERT_TRUE(killed) << "kill " << k + 1 << ": the simulator ended before it was killed";
     const LastPlay plays = ReadPlays(jsonl);
 
@@ -356,7 +421,7 @@ TEST(KilledPlay, EveryKillLeavesAStoreThatOpensReadsAndContinuesWithNothingLost)
     EXPECT_EQ(expected.journals, 0u) << "kill " << k + 1 << ": a win journal was written";
     journals += expected.journals;
     for (const auto& [action, n] : expected.actions) actions[action] += n;
-    if (expected.underWay) ++killedIn[ActionOf(expected.done, *expected.pending)];
+    if (expected.underWay) ++killedIn[KilledIn(expected)];
 
     GameData data(opened);
     // The run just killed started from the level found after the previous kill.
@@ -397,11 +462,11 @@ TEST(KilledPlay, EveryKillLeavesAStoreThatOpensReadsAndContinuesWithNothingLost)
     sim::StoreSnapshot::Of(opened.Values()).WriteTo(start);
   }
   std::printf(
-      "kills survived %d of %d, level 1 -> %d (%d levels gained), writes checked %zu, writes lost %zu, a commit "
+      "kills survived %d of %d on %d saves, last level %d (%d levels gained), writes checked %zu, writes lost %zu, a commit "
       "under way at %zu kills (on disk at %zu), kills inside a merge %d, a purchase %d, a win %d, another write %d; "
       "commits replayed: merges %d, purchases %d, wins %d; losses at kills %d, losing states in the logs %zu, win "
       "journals written %zu\n",
-      killsSurvived, kills, storedLevel, levelsGained, writesChecked, writesLost, underWay, underWayOnDisk,
+      killsSurvived, kills, saves, storedLevel, levelsGained, writesChecked, writesLost, underWay, underWayOnDisk,
       killedIn[Action::Merge], killedIn[Action::Purchase], killedIn[Action::Win], killedIn[Action::Other],
       actions[Action::Merge], actions[Action::Purchase], actions[Action::Win], lossesAtKills, losingStates, journals);
   EXPECT_GT(levelsGained, 0) << "the runs must make progress between kills";
