@@ -199,6 +199,11 @@ Position_Struct GameData::GetBallData() const {
   return *layout;
 }
 
+void GameData::KeepBallDataBeforeRepair(std::string_view why, std::string_view repair) {
+  if (store_ != nullptr && store_->HasKey(GamePrefKeys::BallData))
+    unreadable_.Keep(*store_, GamePrefKeys::BallData, why, repair);
+}
+
 bool GameData::HasKeyPrice() const { return ReadAmount("HasKeyPrice", GamePrefKeys::Price).has_value(); }
 
 bool GameData::SetPrice(std::string_view price) {
