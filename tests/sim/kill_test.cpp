@@ -85,8 +85,8 @@ struct KillMoment {
 };
 
 // Follows a growing write log, reading only what was appended: the lines written, and the actions on the
-// table seen under way: merges and purchases (batches that wrote the layout) at their first layout write,
-// while the batch is being made, or merges (a layout and no gold) at their "commit" line.
+// table seen under way: a write of the layout (a merge or a purchase being made, its first one in a batch, or
+// a ball moved), or a merge (a batch with a layout and no gold) at its "commit" line.
 class LogWatch {
  public:
   LogWatch(std::filesystem::path path, bool atCommit) : path_(std::move(path)), atCommit_(atCommit) {}
@@ -108,9 +108,14 @@ class LogWatch {
     ++lines;
     const auto has = [&](std::string_view what) { return line.find(what) != std::string_view::npos; };
     if (has("\"begin\":true")) inBatch_ = true, table_ = gold_ = false;
-    if (inBatch_ && !table_ && has("\"key\":\"BallData\"")) table_ = true, tableActions += !atCommit_;
+    const bool layout = has("\"intent\"") && has("\"key\":\"BallData\"");
+    if (layout && !(inBatch_ && table_)) tableActions += !atCommit_;
+    table_ |= layout && inBatch_;
     gold_ |= inBatch_ && has("\"key\":\"Gold\"");
-    if (has("\"commit\":true")) tableActions += atCommit_ && table_ && !gold_, inBatch_ = false;
+    if (has("\"commit\":true")) {
+      tableActions += atCommit_ && table_ && !gold_;
+      inBatch_ = table_ = false;
+    }
   }
   std::filesystem::path path_;
   bool atCommit_;
@@ -243,8 +248,8 @@ std::string Describe(const sim::LoggedWrite& w) {
   return "write " + w.key + (w.op == sim::LoggedWrite::Op::CopyValue ? " from " + w.from : std::string());
 }
 
-// What a state left by commit `what` would lose, compared with the state before it and the most the table
-// was ever worth; empty when nothing.
+// What the state `after`, left by a commit on `before`, would lose if a kill left it: against `before` and
+// the most the table (with the balls cleared) was ever worth. Empty when nothing.
 std::string LossIn(const StoreState& before, const Holdings& hBefore, const StoreState& after, const Holdings& hAfter,
                    std::int64_t most) {
   std::string loss;
@@ -255,7 +260,8 @@ std::string LossIn(const StoreState& before, const Holdings& hBefore, const Stor
   if (Lower(gold, was)) {
     if (Lower(gold, CurrencyData::SubtractCurrency(was, PriceOf(before))))
       loss += "gold " + gold + " after " + was + ", more than one purchase; ";
-    if (hAfter.table < hBefore.table + 1) loss += "gold " + gold + " paid after " + was + " in a commit that added no ball; ";
+    if (hAfter.table < hBefore.table + 1)
+      loss += "gold " + gold + " paid after " + was + " in a commit that added no ball; ";
   }
   return loss;
 }
@@ -277,7 +283,7 @@ Expected Replay(const engine::MemoryStore& start, const std::vector<sim::LoggedC
       deletesTable |= w.op == sim::LoggedWrite::Op::DeleteKey && w.key == GamePrefKeys::BallData;
       e.journals += w.key == GamePrefKeys::LevelAdvance && w.op != sim::LoggedWrite::Op::DeleteKey;
     }
-    if (c.result && !*c.result) e.refused.push_back("commit " + std::to_string(i));
+    if (c.batch && c.result && !*c.result) e.refused.push_back("batch " + std::to_string(i));
     StoreState after = StateOf(model);
     Holdings next{TableValue(after), held.cleared};
     if (deletesTable) next.cleared += std::max<std::int64_t>(0, held.table - next.table);

@@ -260,7 +260,7 @@ bool SqliteStore::Save(std::string_view key, Change change) {
   // Not saving was said once on opening; the game plays on with the value in memory.
   if (access_ != Access::Saving) return false;
 
-  if (batchDepth_ > 0 && batchFirstKey_.empty()) batchFirstKey_ = key;
+  if (batchDepth_ > 0 && !batchFirstKey_) batchFirstKey_ = std::string(key);
   pending_.insert_or_assign(std::string(key), std::move(change));
   if (batchDepth_ > 0) return true;  // goes to the file with the rest of the batch
   return CommitPending(key);
@@ -274,10 +274,10 @@ bool SqliteStore::EndBatch() {
     return IsPersistent();
   }
   if (--batchDepth_ > 0) return true;
-  const std::string key = std::exchange(batchFirstKey_, std::string());
+  const std::optional<std::string> key = std::exchange(batchFirstKey_, std::nullopt);
   if (access_ != Access::Saving) return false;
-  if (key.empty()) return pending_.empty();  // nothing written: only held-back changes say otherwise
-  return CommitPending(key);
+  if (!key) return pending_.empty();  // nothing written: only held-back changes say otherwise
+  return CommitPending(*key);
 }
 
 bool SqliteStore::CommitPending(std::string_view key) {

@@ -4,7 +4,8 @@
 // The store loads the whole file into memory when it opens (a save is a few dozen short values), and
 // every read is served from that copy. Every write lands in the copy and then goes to the file as one
 // committed transaction in WAL mode with synchronous=FULL, so a value whose write returned true
-// survives a killed process and a power cut. Keys and values only reach SQL as bound parameters.
+// survives a killed process and a power cut; the writes of a batch (one player action) go as one
+// transaction when the outermost batch ends. Keys and values only reach SQL as bound parameters.
 //
 // Only a file that is not a database (or not ours: another table of our name), fails the quick
 // integrity check, or a folder in the way, is moved aside with a timestamped suffix (kept, never
@@ -114,7 +115,7 @@ class SqliteStore final : public KeyValueStore {
   std::filesystem::path movedAside_;
   std::function<void()> onCommit_;
   int batchDepth_ = 0;         // open batches; their writes wait in pending_ until the outermost ends
-  std::string batchFirstKey_;  // the first key the open batch wrote, for the log
+  std::optional<std::string> batchFirstKey_;  // the first key the open batch wrote, for the log
 };
 
 }  // namespace engine
