@@ -6,8 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Random.h"
-#include "report/CustomAnalytics.h"
 #include "platform/store/StoreBatch.h"
+#include "report/CustomAnalytics.h"
 #include "save/GameData.h"
 #include "view/Level_Complete_UI.h"
 

@@ -26,7 +26,8 @@ std::string FitLayoutToSlots(Position_Struct& layout, int slotCount, int highest
     }
   }
   if (emptied > 0) Add(what, std::to_string(emptied) + " entries below 0 read as empty slots");
-  if (lowered > 0) Add(what, std::to_string(lowered) + " balls above level " + std::to_string(highestLevel) + " lowered to it");
+  if (lowered > 0)
+    Add(what, std::to_string(lowered) + " balls above level " + std::to_string(highestLevel) + " lowered to it");
 
   if (level.size() != slots) {
     Add(what, std::to_string(level.size()) + " entries for " + std::to_string(slots) + " slots");
@@ -44,7 +45,8 @@ std::string FitLayoutToSlots(Position_Struct& layout, int slotCount, int highest
       }
       level[next] = l;
     }
-    if (surplus.size() > dropped) Add(what, std::to_string(surplus.size() - dropped) + " surplus balls moved into free slots");
+    if (surplus.size() > dropped)
+      Add(what, std::to_string(surplus.size() - dropped) + " surplus balls moved into free slots");
     if (dropped > 0) Add(what, std::to_string(dropped) + " surplus balls found no free slot and were dropped");
   }
   return what;

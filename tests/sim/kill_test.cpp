@@ -410,7 +410,8 @@ TEST(KilledPlay, EveryKillLeavesAStoreThatOpensReadsAndContinuesWithNothingLost)
     const StoreState disk = StateOf(opened.Values());
     const std::vector<std::string> lost = LostKeys(disk, expected);
     const bool landed = MayHaveLanded(expected) && disk == *expected.pending;
-    EXPECT_TRUE(disk == expected.done || landed) << "kill " << k + 1 << ": the store is not what its commits made of it";
+    EXPECT_TRUE(disk == expected.done || landed)
+        << "kill " << k + 1 << ": the store is not what its commits made of it";
     EXPECT_EQ(lost, std::vector<std::string>{}) << "kill " << k + 1 << ": writes lost or half written";
     EXPECT_EQ(expected.refused, std::vector<std::string>{}) << "kill " << k + 1 << ": writes that were not saved";
     writesChecked += expected.finished;
@@ -468,8 +469,9 @@ TEST(KilledPlay, EveryKillLeavesAStoreThatOpensReadsAndContinuesWithNothingLost)
     sim::StoreSnapshot::Of(opened.Values()).WriteTo(start);
   }
   std::printf(
-      "kills survived %d of %d on %d saves, last level %d (%d levels gained), writes checked %zu, writes lost %zu, a commit "
-      "under way at %zu kills (on disk at %zu), kills inside a merge %d, a purchase %d, a win %d, another write %d; "
+      "kills survived %d of %d on %d saves, last level %d (%d levels gained), writes checked %zu, writes lost %zu, "
+      "a commit under way at %zu kills (on disk at %zu), kills inside a merge %d, a purchase %d, a win %d, another "
+      "write %d; "
       "commits replayed: merges %d, purchases %d, wins %d; losses at kills %d, losing states in the logs %zu, win "
       "journals written %zu\n",
       killsSurvived, kills, saves, storedLevel, levelsGained, writesChecked, writesLost, underWay, underWayOnDisk,
