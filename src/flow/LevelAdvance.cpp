@@ -4,6 +4,7 @@
 #include "flow/TutorialStepRepair.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreBatch.h"
 #include "save/GameData.h"
 #include "save/GamePrefKeys.h"
 #include "save/RecordJson.h"
@@ -20,13 +21,6 @@ struct Journal {
   std::int32_t level = 0;
   Level record;
 };
-
-std::string ToText(const Journal& j) {
-  nlohmann::ordered_json out;
-  out["Level"] = j.level;
-  out["LevelData"] = nlohmann::ordered_json::parse(record_json::ToJson(j.record));
-  return out.dump();
-}
 
 std::optional<Journal> FromText(const std::string& text, std::string& error) {
   const auto parsed = nlohmann::json::parse(text, nullptr, false);
@@ -62,6 +56,7 @@ void WriteRest(GameData& data, std::int32_t nextLevel, const Level& record) {
 
 void FinishOrDropJournal(GameData& data, engine::KeyValueStore& store) {
   if (!store.HasKey(GamePrefKeys::LevelAdvance)) return;
+  engine::StoreBatch repair(store);  // the rest of the advance and the journal's end: one commit
   std::string error;
   const auto journal = FromText(store.GetString(GamePrefKeys::LevelAdvance, ""), error);
   const std::int32_t saved = data.GetLevelNumber();
@@ -83,13 +78,9 @@ void FinishOrDropJournal(GameData& data, engine::KeyValueStore& store) {
 }  // namespace
 
 void Advance(GameData& data, LevelControllerAsset& levels, std::int32_t nextLevel) {
-  const Journal journal{nextLevel, levels.NextRecord(nextLevel)};
-  engine::KeyValueStore* store = data.Store();
-  const bool journaled = store && store->SetString(GamePrefKeys::LevelAdvance, ToText(journal));
-  if (store && !journaled) LOG_ERROR("level advance journal not saved; saving level {} without it", nextLevel);
+  auto advance = data.OneCommit();
   data.SetLevelNumber(nextLevel);
-  levels.LevelProgression(nextLevel);  // the same writes as WriteRest, through the level controller
-  if (journaled) store->DeleteKey(GamePrefKeys::LevelAdvance);
+  levels.LevelProgression(nextLevel);
 }
 
 void RepairSavedProgress(GameData& data) {

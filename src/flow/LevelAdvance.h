@@ -2,10 +2,10 @@
 // Moving the saved game on to the next level after a win, so that a kill at any moment leaves a store
 // that plays either the won level again or the next one with its grown record.
 //
-// The store has no transactions, so the win first writes one journal entry (the new level number and its
-// record, under "LevelAdvance") and only then the level number, the tutorial marker, the cleared merge
-// table and the record; the entry is removed last. The next start finishes or drops a journal it finds:
-// the level number already written means finish the rest, otherwise nothing of the advance happened.
+// The advance (the level number, the tutorial marker and the cleared merge table on reaching level 2, the
+// grown record) is one commit of the store. Saves of earlier versions may still hold the journal those
+// wrote first (the new level number and its record, under "LevelAdvance"): the next start finishes or drops
+// it. With the level number already written it finishes the rest; otherwise nothing of the advance happened.
 #include <cstdint>
 
 class GameData;

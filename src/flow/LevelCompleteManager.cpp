@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Random.h"
+#include "platform/store/StoreBatch.h"
 #include "report/CustomAnalytics.h"
 #include "save/GameData.h"
 #include "view/Level_Complete_UI.h"
@@ -41,6 +42,8 @@ void LevelCompleteManager::LevelComplete(float time) {
 engine::Routine LevelCompleteManager::LevelCompleteRoutine(float time) {
   co_await engine::WaitSeconds{time};
   const int reward = engine::Random::Shared().Range(kRewardMin, kRewardMax + 1);
+  // The reward, the next level's number and its record are saved as one commit.
+  engine::StoreBatch win(gameSetting && gameSetting->gameData ? gameSetting->gameData->Store() : nullptr);
   StaticEvents::CurrencyEvent.AddCurrency.Raise(reward, nullptr, 0.0f);
   StaticEvents::CurrencyEvent.SaveCurrency.Raise();
   Level_Complete_UI* dialog = level_Complete_UI.Get();

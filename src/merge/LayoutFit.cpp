@@ -1,14 +1,19 @@
 #include "merge/LayoutFit.h"
 
-#include "platform/core/Log.h"
-
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
-bool FitLayoutToSlots(Position_Struct& layout, int slotCount, int highestLevel) {
-  const Position_Struct before = layout;
+namespace {
+
+void Add(std::string& what, const std::string& part) { what += (what.empty() ? "" : ", ") + part; }
+
+}  // namespace
+
+std::string FitLayoutToSlots(Position_Struct& layout, int slotCount, int highestLevel) {
   const std::size_t slots = std::size_t(std::max(0, slotCount));
   std::vector<std::int32_t>& level = layout.Level;
+  std::string what;
 
   int lowered = 0, emptied = 0;
   for (std::int32_t& l : level) {
@@ -20,11 +25,12 @@ bool FitLayoutToSlots(Position_Struct& layout, int slotCount, int highestLevel) 
       ++lowered;
     }
   }
-  if (emptied > 0) LOG_WARN("merge table: {} layout entries below 0 read as empty slots", emptied);
-  if (lowered > 0) LOG_WARN("merge table: {} balls above level {} lowered to it", lowered, highestLevel);
+  if (emptied > 0) Add(what, std::to_string(emptied) + " entries below 0 read as empty slots");
+  if (lowered > 0)
+    Add(what, std::to_string(lowered) + " balls above level " + std::to_string(highestLevel) + " lowered to it");
 
   if (level.size() != slots) {
-    LOG_WARN("merge table: stored layout has {} entries for {} slots; fitted to the slots", level.size(), slots);
+    Add(what, std::to_string(level.size()) + " entries for " + std::to_string(slots) + " slots");
     std::vector<std::int32_t> surplus;
     for (std::size_t i = slots; i < level.size(); ++i)
       if (level[i] >= 1) surplus.push_back(level[i]);
@@ -39,7 +45,15 @@ bool FitLayoutToSlots(Position_Struct& layout, int slotCount, int highestLevel) 
       }
       level[next] = l;
     }
-    if (dropped > 0) LOG_WARN("merge table: {} surplus balls found no free slot and were dropped", dropped);
+    if (surplus.size() > dropped)
+      Add(what, std::to_string(surplus.size() - dropped) + " surplus balls moved into free slots");
+    if (dropped > 0) Add(what, std::to_string(dropped) + " surplus balls found no free slot and were dropped");
   }
-  return layout != before;
+  return what;
+}
+
+std::string LayoutText(const Position_Struct& layout) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < layout.Level.size(); ++i) text += (i ? "," : "") + std::to_string(layout.Level[i]);
+  return text + "]";
 }

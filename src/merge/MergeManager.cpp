@@ -73,7 +73,10 @@ void MergeManager::SaveLayout() {
   if (GameData* data = DataOf(gameSetting)) data->SetBallData(positionsData);
 }
 
-void MergeManager::FitLayout() { FitLayoutToSlots(positionsData, int(positions.size()), HighestLevel()); }
+void MergeManager::FitLayout() {
+  const std::string changed = FitLayoutToSlots(positionsData, int(positions.size()), HighestLevel());
+  if (!changed.empty()) LOG_WARN("merge table: the scene's layout is fitted to the table ({})", changed);
+}
 
 void MergeManager::CreateMergeTableBalls() {
   if (built_) {
@@ -83,10 +86,22 @@ void MergeManager::CreateMergeTableBalls() {
   AllowGetMouseDown = true;
   GameData* data = DataOf(gameSetting);
   const bool saved = data && data->HasKeyBallData();
-  if (saved) positionsData = data->GetBallData();
-  const bool fitted = FitLayoutToSlots(positionsData, int(positions.size()), HighestLevel());
-  built_ = true;
-  if (!saved || fitted) SaveLayout();
+  if (saved) {
+    positionsData = data->GetBallData();
+    const std::string changed = FitLayoutToSlots(positionsData, int(positions.size()), HighestLevel());
+    built_ = true;
+    if (!changed.empty()) {
+      // The stored layout is kept as it was before the fitted one replaces it, in the same commit.
+      auto repair = data->OneCommit();
+      data->KeepBallDataBeforeRepair("does not fit the table: " + changed,
+                                     "the table holds " + LayoutText(positionsData));
+      SaveLayout();
+    }
+  } else {
+    FitLayout();
+    built_ = true;
+    SaveLayout();
+  }
 
   BallList.assign(positions.size(), {});
   for (std::size_t i = 0; i < positions.size(); ++i) {

@@ -141,6 +141,10 @@ void Mergeable::OnTriggerStay(engine::Collider& other) {
   if (!released || released == this || released->state_ == BallState::Dead || released->Level != Level) return;
   // The top level has no model beyond it: two such balls stay apart, as balls of different levels do.
   if (!ballData || Level >= ballData->HighestLevel()) return;
+  // The absorbed ball's end, the merged ball and the tutorial step it may finish are saved as one commit:
+  // a killed app never finds the table a ball short.
+  GameData* data = gameSetting ? gameSetting->gameData : nullptr;
+  engine::StoreBatch merge(data ? data->Store() : nullptr);
   released->MakeMeDead();
   MergeIt();
 }

@@ -92,6 +92,8 @@ void PurchaseManager::BuyBtn() {
   const std::string price = data->GetPrice();
   if (CanBuy(data->GetGold(), price)) {
     const std::optional<std::int32_t> amount = PriceAsInt(price);
+    // The new ball, the lowered gold and the tutorial step the purchase may take are saved as one commit.
+    auto purchase = data->OneCommit();
     if (!amount) {
       LOG_ERROR("purchase: the price \"{}\" is not a whole number that fits 32 bits; nothing is bought", price);
     } else if (table->BuyNewBalls(index)) {

@@ -220,6 +220,11 @@ std::optional<std::string> GameData::ReadPrice(const char* operation) const {
   return price;
 }
 
+void GameData::KeepBallDataBeforeRepair(std::string_view why, std::string_view repair) {
+  if (store_ != nullptr && store_->HasKey(GamePrefKeys::BallData))
+    unreadable_.Keep(*store_, GamePrefKeys::BallData, why, repair);
+}
+
 bool GameData::HasKeyPrice() const { return ReadPrice("HasKeyPrice").has_value(); }
 
 bool GameData::SetPrice(std::string_view price) {

@@ -15,6 +15,7 @@
 #include "flow/Level.h"
 #include "flow/Setting_.h"
 #include "merge/Position_Struct.h"
+#include "platform/store/StoreBatch.h"
 #include "save/UnreadableKeeper.h"
 
 #include <cstdint>
@@ -39,6 +40,9 @@ class GameData {
     unreadable_.ForgetAll();
   }
   engine::KeyValueStore* Store() const { return store_; }
+  // One player action is one commit: every write made while the returned batch lives reaches the store
+  // together or not at all (a merge, a purchase, a win). Without a store it does nothing.
+  [[nodiscard]] engine::StoreBatch OneCommit() const { return engine::StoreBatch(store_); }
 
   // Marks data version 1 on the first run; later calls change nothing.
   void Initialization();
@@ -65,6 +69,9 @@ class GameData {
   // Handed out as stored: the merge table fits it to its slots. A layout that no table can hold (no
   // entries, more than kMostTableSlots, a level below 0 or above kHighestBallLevel) is logged here.
   Position_Struct GetBallData() const;
+  // The stored layout had to be changed to fit the table: keeps it as it was under "BallData.unreadable"
+  // (UnreadableKeeper, one log line saying `why` and what the table holds instead) before it is replaced.
+  void KeepBallDataBeforeRepair(std::string_view why, std::string_view repair);
   static constexpr std::size_t kMostTableSlots = 64;
   static constexpr std::int32_t kHighestBallLevel = 30;  // beyond, a ball's hit points pass 32 bits
 

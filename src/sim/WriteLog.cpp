@@ -13,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 namespace sim {
 namespace {
@@ -77,13 +78,23 @@ std::optional<std::string> GetText(const Json& j, const char* name) {
   return std::nullopt;
 }
 
-Json Intent(std::uint64_t number, LoggedWrite::Op op, std::string_view key) {
+Json Intent(std::uint64_t number, std::uint64_t batch, LoggedWrite::Op op, std::string_view key) {
   Json j;
   j["write"] = number;
+  if (batch != 0) j["batch"] = batch;
   j["intent"] = OpName(op);
   PutText(j, "key", key);
   return j;
 }
+
+Json BatchLine(std::uint64_t batch, const char* what, bool value) {
+  Json j;
+  j["batch"] = batch;
+  j[what] = value;
+  return j;
+}
+
+bool IsNumber(const Json& j, const char* name) { return j.contains(name) && j[name].is_number_unsigned(); }
 
 }  // namespace
 
@@ -122,29 +133,47 @@ bool LoggedStore::Done(bool result) {
 }
 
 bool LoggedStore::SetInt(std::string_view key, std::int32_t value) {
-  Json j = Intent(next_, LoggedWrite::Op::SetInt, key);
+  Json j = Intent(next_, batch_, LoggedWrite::Op::SetInt, key);
   j["value"] = value;
   Append(j.dump());
   return Done(inner_.SetInt(key, value));
 }
 
 bool LoggedStore::SetString(std::string_view key, std::string_view value) {
-  Json j = Intent(next_, LoggedWrite::Op::SetString, key);
+  Json j = Intent(next_, batch_, LoggedWrite::Op::SetString, key);
   PutText(j, "value", value);
   Append(j.dump());
   return Done(inner_.SetString(key, value));
 }
 
 bool LoggedStore::DeleteKey(std::string_view key) {
-  Append(Intent(next_, LoggedWrite::Op::DeleteKey, key).dump());
+  Append(Intent(next_, batch_, LoggedWrite::Op::DeleteKey, key).dump());
   return Done(inner_.DeleteKey(key));
 }
 
 bool LoggedStore::CopyValue(std::string_view from, std::string_view to) {
-  Json j = Intent(next_, LoggedWrite::Op::CopyValue, to);
+  Json j = Intent(next_, batch_, LoggedWrite::Op::CopyValue, to);
   PutText(j, "from", from);
   Append(j.dump());
   return Done(inner_.CopyValue(from, to));
+}
+
+void LoggedStore::BeginBatch() {
+  if (batchDepth_++ == 0) {
+    batch_ = nextBatch_++;
+    Append(BatchLine(batch_, "begin", true).dump());
+  }
+  inner_.BeginBatch();
+}
+
+bool LoggedStore::EndBatch() {
+  if (batchDepth_ == 0) return inner_.EndBatch();  // the store says what is wrong
+  if (--batchDepth_ > 0) return inner_.EndBatch();
+  const std::uint64_t batch = std::exchange(batch_, 0);
+  Append(BatchLine(batch, "commit", true).dump());
+  const bool result = inner_.EndBatch();
+  Append(BatchLine(batch, "done", result).dump());
+  return result;
 }
 
 bool LoggedWrite::ApplyTo(engine::KeyValueStore& store) const {
@@ -157,24 +186,49 @@ bool LoggedWrite::ApplyTo(engine::KeyValueStore& store) const {
   return false;
 }
 
-std::vector<LoggedWrite> ReadWriteLog(const std::filesystem::path& path) {
+std::vector<LoggedCommit> ReadCommitLog(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
   const std::string text = buffer.str();
 
-  std::vector<LoggedWrite> writes;
+  std::vector<LoggedCommit> commits;
   bool open = false;  // the last write read has no "done" line yet
   std::uint64_t openNumber = 0;
+  std::uint64_t openBatch = 0;  // the batch being read, 0 when none
   std::size_t start = 0;
   // Only whole lines: what follows the last newline was cut by the end of the run.
   for (std::size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
     const Json j = Json::parse(text.begin() + std::ptrdiff_t(start), text.begin() + std::ptrdiff_t(end), nullptr,
                                false);
-    if (!j.is_object() || !j.contains("write") || !j["write"].is_number_unsigned()) continue;
+    if (!j.is_object()) continue;
+    if (!j.contains("write")) {  // a batch line
+      if (!IsNumber(j, "batch")) continue;
+      const auto batch = j["batch"].get<std::uint64_t>();
+      if (j.contains("begin")) {
+        LoggedCommit c;
+        c.batch = true;
+        commits.push_back(std::move(c));
+        openBatch = batch;
+        open = false;
+      } else if (batch == openBatch && !commits.empty()) {
+        LoggedCommit& c = commits.back();
+        if (j.contains("commit")) c.ending = true;
+        if (auto done = j.find("done"); done != j.end() && done->is_boolean()) {
+          c.result = done->get<bool>();
+          openBatch = 0;
+        }
+      }
+      continue;
+    }
+    if (!IsNumber(j, "write")) continue;
     const auto number = j["write"].get<std::uint64_t>();
     if (auto done = j.find("done"); done != j.end()) {
-      if (done->is_boolean() && open && openNumber == number) writes.back().result = done->get<bool>();
+      if (done->is_boolean() && open && openNumber == number) {
+        LoggedCommit& c = commits.back();
+        c.writes.back().result = done->get<bool>();
+        if (!c.batch) c.result = c.writes.back().result;
+      }
       open = false;
       continue;
     }
@@ -200,10 +254,25 @@ std::vector<LoggedWrite> ReadWriteLog(const std::filesystem::path& path) {
       if (!from) continue;
       w.from = *from;
     }
-    writes.push_back(std::move(w));
+    const bool inBatch = openBatch != 0 && IsNumber(j, "batch") && j["batch"].get<std::uint64_t>() == openBatch;
+    if (inBatch) {
+      w.batch = openBatch;
+    } else {
+      commits.emplace_back();
+    }
+    commits.back().writes.push_back(std::move(w));
     open = true;
     openNumber = number;
   }
+  // A batch that wrote nothing committed nothing.
+  std::erase_if(commits, [](const LoggedCommit& c) { return c.writes.empty(); });
+  return commits;
+}
+
+std::vector<LoggedWrite> ReadWriteLog(const std::filesystem::path& path) {
+  std::vector<LoggedWrite> writes;
+  for (auto& commit : ReadCommitLog(path))
+    for (auto& w : commit.writes) writes.push_back(std::move(w));
   return writes;
 }
 

@@ -5,8 +5,13 @@
 // result). Lines go out as single unbuffered appends, so every line written before a SIGKILL is in the file;
 // only the very last one can be cut short, and the reader drops it.
 //
-// Reading the log back gives the writes in order; a write whose "done" line is missing was under way when the
-// run ended: it may or may not have reached the store.
+// A batch (one player action, committed as one) is noted as one write around its writes: a "batch" line
+// when it begins, a "commit" line when its end is reached and the store commits, and a "done" line with the
+// commit's result. Its writes are noted inside as usual (their "done" says they were accepted for this run).
+//
+// Reading the log back gives the commits in order: a write alone, or a batch with its writes. A commit whose
+// "done" line is missing was under way when the run ended: it may or may not have reached the store, except a
+// batch whose end was never reached, which cannot have reached it.
 #include "platform/store/KeyValueStore.h"
 
 #include <cstdint>
@@ -40,6 +45,8 @@ class LoggedStore final : public engine::KeyValueStore {
   bool SetString(std::string_view key, std::string_view value) override;
   bool DeleteKey(std::string_view key) override;
   bool CopyValue(std::string_view from, std::string_view to) override;
+  void BeginBatch() override;
+  bool EndBatch() override;
 
  private:
   void Append(const std::string& line);
@@ -48,6 +55,9 @@ class LoggedStore final : public engine::KeyValueStore {
   engine::KeyValueStore& inner_;
   int fd_ = -1;
   std::uint64_t next_ = 0;  // number of the next write
+  std::uint64_t nextBatch_ = 1;
+  std::uint64_t batch_ = 0;  // number of the open outermost batch, 0 when none is open
+  int batchDepth_ = 0;
 };
 
 // One write read back from a log.
@@ -59,13 +69,29 @@ struct LoggedWrite {
   std::int32_t intValue = 0;
   std::string textValue;
   std::optional<bool> result;  // nothing: no "done" line, the write was under way
+  std::uint64_t batch = 0;     // the batch it was made in, 0 for a write alone
 
   // Does the same write on `store` and gives its result.
   bool ApplyTo(engine::KeyValueStore& store) const;
 };
 
+// What reached the store at once: one write alone, or every write of one batch.
+struct LoggedCommit {
+  std::vector<LoggedWrite> writes;
+  bool batch = false;
+  // A write alone: its result. A batch: the result of its commit. Nothing: the run ended before it was known.
+  std::optional<bool> result;
+  bool ending = false;  // a batch's "commit" line was written: the store was committing it
+
+  // The commit was under way at the end of the run, so the store may hold it: a write alone without its
+  // "done", or a batch whose end was reached. A batch still being filled cannot have reached the store.
+  bool MayHaveLanded() const { return !result && (!batch || ending); }
+};
+
 // The writes of the log at `path` in order (none when the file is missing); a line that is cut short or
 // does not read as a write is skipped.
 std::vector<LoggedWrite> ReadWriteLog(const std::filesystem::path& path);
+// The same log as its commits, in order.
+std::vector<LoggedCommit> ReadCommitLog(const std::filesystem::path& path);
 
 }  // namespace sim

@@ -58,6 +58,51 @@ TEST_F(MergeTest, APaidBallSurvivesAKillRightAfterThePurchase) {
   EXPECT_EQ(s.Levels(), (std::vector<int>{1, 1, 0, 0, 0, 0}));
 }
 
+// Each player action reaches the file in one commit: a killed app finds all of it or none of it, never a
+// merge without its ball or its tutorial step, never a ball without its lowered gold.
+struct Saved {
+  Layout layout;
+  std::string gold;
+  int tutorial = 0;
+  bool operator==(const Saved&) const = default;
+  friend void PrintTo(const Saved& s, std::ostream* out) {
+    *out << "layout " << ::testing::PrintToString(s.layout) << ", gold " << s.gold << ", tutorial " << s.tutorial;
+  }
+};
+
+TEST_F(MergeTest, EachMergeAndPurchaseIsOneCommitOfEverythingItChanges) {
+  struct Case {
+    const char* what;
+    int level, step;
+    Layout layout;
+    bool buy;  // else merge the ball of slot 1 into slot 0
+    Saved after;
+  };
+  const Case cases[] = {
+      {"merge", 4, 3, {1, 1, 0, 0, 0, 0}, false, {{2, 0, 0, 0, 0, 0}, "20", 3}},
+      {"merge of level 5", 9, 3, {5, 5, 3, 0, 0, 0}, false, {{6, 0, 3, 0, 0, 0}, "20", 3}},
+      {"merge ending the tutorial", 2, 2, {1, 1, 0, 0, 0, 0}, false, {{2, 0, 0, 0, 0, 0}, "20", 3}},
+      {"purchase", 4, 3, {1, 0, 0, 0, 0, 0}, true, {{1, 1, 0, 0, 0, 0}, "10", 3}},
+      {"purchase of the tutorial", 2, 1, {1, 0, 0, 0, 0, 0}, true, {{1, 1, 0, 0, 0, 0}, "10", 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MergeScene& s = LoadWith(c.layout, {.levelNumber = c.level, .tutorialStep = c.step, .gold = "20"});
+    s.Run(0.3f);  // the tutorial step of level 2 has begun
+    std::vector<Saved> commits;
+    save.store->SetCommitListener([&] {
+      const GameData& d = save.data;
+      commits.push_back({d.GetBallData().Level, d.GetGold(), d.GetTutorial()});
+    });
+    if (c.buy) s.Buy();
+    else s.DragToSlot(1, 0);
+    s.Run(0.6f);
+    save.store->SetCommitListener(nullptr);
+    EXPECT_EQ(commits, std::vector<Saved>{c.after});
+    EXPECT_TRUE(save.store->IsPersistent());
+  }
+}
+
 TEST_F(MergeTest, AStoredLayoutIsFittedToTheSlotsBeforeAnyBallIsMade) {
   MergeScene& probe = Load({.build = false});
   const int top = probe.Table().HighestLevel();
@@ -78,14 +123,37 @@ TEST_F(MergeTest, AStoredLayoutIsFittedToTheSlotsBeforeAnyBallIsMade) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MergeScene& s = LoadWith(c.stored);
+    save.store->DeleteKey("BallData.unreadable");
+    save.store->DeleteKey("BallData.unreadable.latest");
+    scene.reset();
+    save.data.SetBallData(Position_Struct{c.stored});
+    const std::string original = save.store->GetString("BallData", "");
+    std::vector<bool> layoutCommits;  // for each commit that changed the layout: was the original kept in it
+    save.store->SetCommitListener([&] {
+      if (save.store->GetString("BallData", "") != original)
+        layoutCommits.push_back(save.store->GetString("BallData.unreadable", "") == original);
+    });
+    MergeScene& s = Load();
+    save.store->SetCommitListener(nullptr);
     EXPECT_EQ(s.Table().positionsData.Level, c.fitted);
     EXPECT_EQ(save.Layout().Level, c.fitted) << "the fitted layout is what is stored";
     EXPECT_EQ(s.Levels(), std::vector<int>(c.fitted.begin(), c.fitted.end()));
     for (int i = 0; i < scenes::merge::kSlotCount; ++i) EXPECT_EQ(s.Slot(i).index, i);
-    EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 0u);
-    if (c.stored.size() != c.fitted.size()) EXPECT_GE(engine::log::CountAtLeast(spdlog::level::warn), 1u);
+    // The stored layout is kept as it was, in the commit that stores the fitted one, and said in one line.
+    EXPECT_EQ(save.store->GetString("BallData.unreadable", ""), original);
+    EXPECT_EQ(layoutCommits, std::vector<bool>{true});
+    EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 1u);
+    std::string line;
+    for (const auto& e : engine::log::Recent())
+      if (e.level >= spdlog::level::err) line = e.text;
+    EXPECT_NE(line.find("does not fit the table"), std::string::npos) << line;
+    EXPECT_NE(line.find("kept as \"BallData.unreadable\""), std::string::npos) << line;
   }
+  // A layout that fits is no repair: nothing is kept.
+  save.store->DeleteKey("BallData.unreadable");
+  LoadWith({1, 0, 2, 0, 0, 0});
+  EXPECT_FALSE(save.store->HasKey("BallData.unreadable"));
+  EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 0u);
 }
 
 // A scene torn down before its table was filled (quit on the first frame) leaves the stored layout alone.

@@ -2,6 +2,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/store/StoreBatch.h"
 #include "store_temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -117,6 +119,21 @@ TEST_P(KeyValueStoreTest, KindsAreToldAndCopiesAreExact) {
   EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 0u);  // telling a kind reads nothing
 }
 
+// Inside a batch every read already shows its writes, whichever store holds them.
+TEST_P(KeyValueStoreTest, ABatchReadsItsOwnWrites) {
+  ASSERT_TRUE(store_->SetString("Gold", "20"));
+  {
+    engine::StoreBatch batch(*store_);
+    EXPECT_TRUE(store_->SetString("Gold", "10"));
+    EXPECT_TRUE(store_->DeleteKey("Gold.unreadable"));
+    EXPECT_TRUE(store_->CopyValue("Gold", "Gold.copy"));
+    EXPECT_EQ(store_->GetString("Gold.copy", ""), "10");
+    EXPECT_TRUE(batch.Commit());
+  }
+  EXPECT_EQ(store_->GetString("Gold", ""), "10");
+  EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, KeyValueStoreTest, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -133,6 +150,26 @@ TEST(MemoryStoreTest, FailingWritesAreLoggedAndReported) {
   EXPECT_FALSE(store.HasKey("c"));
   EXPECT_EQ(store.GetInt("a", 0), 1);
   EXPECT_FALSE(store.HasKey("b"));
+}
+
+
+// The memory store tells every commit: each write alone, and each outermost batch that wrote.
+TEST(MemoryStoreTest, TheCommitListenerHearsEachWriteAloneAndEachBatchOnce) {
+  engine::MemoryStore store;
+  std::vector<std::string> commits;
+  store.SetCommitListener([&] { commits.push_back(store.GetString("Gold", "") + "/" + store.GetString("Ball", "")); });
+  store.SetString("Gold", "20");
+  {
+    engine::StoreBatch purchase(store);
+    store.SetString("Ball", "1");
+    {
+      engine::StoreBatch inner(store);
+      store.SetString("Gold", "10");
+    }
+    EXPECT_EQ(commits.size(), 1u);
+  }
+  { engine::StoreBatch nothing(store); }
+  EXPECT_EQ(commits, (std::vector<std::string>{"20/", "10/1"}));
 }
 
 }  // namespace

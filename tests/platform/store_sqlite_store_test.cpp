@@ -1,6 +1,7 @@
 // What the SQLite store adds: values on disk, recovery from unusable files, durability.
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/store/StoreBatch.h"
 #include "store_raw_sql.h"
 #include "store_temp_dir.h"
 
@@ -292,6 +293,101 @@ TEST_F(SqliteStoreTest, HeldBackCopyKeepsTheOriginalRow) {
   sqlite3_close(other);
   EXPECT_EQ(RawRow(path_, "big.copy"), "integer:1099511627776");
   EXPECT_EQ(RawRow(path_, "big"), "integer:1");
+}
+
+// A batch reaches the file as one transaction at the end of the outermost batch: until then another
+// connection sees none of its writes, while the store's own reads show them all.
+TEST_F(SqliteStoreTest, ABatchIsOneTransactionAtTheEndOfTheOutermostBatch) {
+  SqliteStore store(path_);
+  ASSERT_TRUE(store.SetString("Gold", "20"));
+  int commits = 0;
+  store.SetCommitListener([&] { ++commits; });
+  store.BeginBatch();
+  EXPECT_TRUE(store.SetString("BallData", "{\"Level\":[1,1,0,0,0,0]}"));
+  store.BeginBatch();  // a nested batch commits nothing of its own
+  EXPECT_TRUE(store.SetString("Gold", "10"));
+  EXPECT_TRUE(store.SetInt("Tutorial", 2));
+  EXPECT_TRUE(store.EndBatch());
+  EXPECT_TRUE(store.DeleteKey("Price"));
+  EXPECT_EQ(store.GetString("Gold", ""), "10");
+  EXPECT_EQ(RawRow(path_, "Gold"), "text:'20'");
+  EXPECT_EQ(RawRow(path_, "BallData"), "");
+  EXPECT_EQ(commits, 0);
+  EXPECT_FALSE(store.IsPersistent());  // changes wait for the end
+  EXPECT_TRUE(store.EndBatch());
+  EXPECT_EQ(commits, 1);
+  EXPECT_TRUE(store.IsPersistent());
+  EXPECT_EQ(RawRow(path_, "Gold"), "text:'10'");
+  EXPECT_EQ(RawRow(path_, "Tutorial"), "integer:2");
+  EXPECT_EQ(RawRow(path_, "BallData"), "text:'{\"Level\":[1,1,0,0,0,0]}'");
+
+  engine::StoreBatch empty(store);  // a batch that writes nothing commits nothing
+  EXPECT_TRUE(empty.Commit());
+  EXPECT_EQ(commits, 1);
+  EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 0u);
+}
+
+// A killed app leaves all of a batch or none of it, however many writes it had made.
+TEST_F(SqliteStoreTest, AKillInsideABatchLeavesNoneOfItsWrites) {
+  { SqliteStore store(path_); ASSERT_TRUE(store.SetString("Gold", "20")); }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SqliteStore store(path_);
+    store.BeginBatch();
+    for (int i = 0; i < 50; ++i) store.SetInt("n" + std::to_string(i), i);
+    store.SetString("Gold", "10");
+    raise(SIGKILL);
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  SqliteStore store(path_);
+  EXPECT_EQ(store.GetString("Gold", ""), "20");
+  EXPECT_FALSE(store.HasKey("n0"));
+  EXPECT_EQ(store.Values().Size(), 1u);
+}
+
+// A commit blocked by another writer keeps the whole batch in memory, says so once, and saves it all
+// with the next write that gets through.
+TEST_F(SqliteStoreTest, ABlockedBatchIsKeptAndSavedWholeByTheNextWrite) {
+  {
+    SqliteStore store(path_, std::chrono::milliseconds(50));
+    ASSERT_TRUE(store.SetString("Gold", "20"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::log::Clear();
+    {
+      engine::StoreBatch purchase(store);
+      EXPECT_TRUE(store.SetString("BallData", "{\"Level\":[1,0,0,0,0,0]}"));
+      EXPECT_TRUE(store.SetString("Gold", "10"));
+      EXPECT_FALSE(purchase.Commit());
+    }
+    EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 1u);
+    EXPECT_EQ(store.GetString("Gold", ""), "10");
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(RawRow(path_, "Gold"), "text:'20'");
+    EXPECT_TRUE(store.SetInt("Level", 3));
+    EXPECT_TRUE(store.IsPersistent());
+  }
+  SqliteStore reopened(path_);
+  EXPECT_EQ(reopened.GetString("Gold", ""), "10");
+  EXPECT_EQ(reopened.GetString("BallData", ""), "{\"Level\":[1,0,0,0,0,0]}");
+  EXPECT_EQ(reopened.GetInt("Level", 1), 3);
+}
+
+// A second running copy reads but never writes: its batches report that nothing was saved.
+TEST_F(SqliteStoreTest, ABatchOfAStoreThatIsNotSavingReportsNothingSaved) {
+  SqliteStore first(path_);
+  SqliteStore second(path_);
+  ASSERT_EQ(second.GetAccess(), SqliteStore::Access::LockedByAnotherCopy);
+  engine::StoreBatch batch(second);
+  EXPECT_FALSE(second.SetInt("Level", 9));
+  EXPECT_EQ(second.GetInt("Level", 1), 9);
+  EXPECT_FALSE(batch.Commit());
 }
 
 // A child writes numbered values and acknowledges each committed write through a pipe; it is killed

@@ -16,6 +16,8 @@
 #include "platform/services/HeadlessGameServicesSdk.h"
 #include "platform/services/Services.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/store_temp_dir.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
@@ -26,6 +28,7 @@
 #include "view/CameraController.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <set>
 
@@ -235,60 +238,129 @@ TEST(OutcomeRewards, WinPaysTenToNineteenAndLossFiveToNine) {
   EXPECT_EQ(losses, (std::set<int>{5, 6, 7, 8, 9}));
 }
 
-// A store that stops taking writes after a number of them: the moment the app was killed.
-class KilledStore final : public engine::KeyValueStore {
- public:
-  KilledStore(engine::MemoryStore& inner, int writesLeft) : inner_(inner), left_(writesLeft) {}
-  bool HasKey(std::string_view k) const override { return inner_.HasKey(k); }
-  std::int32_t GetInt(std::string_view k, std::int32_t f) const override { return inner_.GetInt(k, f); }
-  std::string GetString(std::string_view k, std::string_view f) const override { return inner_.GetString(k, f); }
-  bool SetInt(std::string_view k, std::int32_t v) override { return Write() && inner_.SetInt(k, v); }
-  bool SetString(std::string_view k, std::string_view v) override { return Write() && inner_.SetString(k, v); }
-  bool DeleteKey(std::string_view k) override { return Write() && inner_.DeleteKey(k); }
-  Kind KindOf(std::string_view k) const override { return inner_.KindOf(k); }
-  bool CopyValue(std::string_view from, std::string_view to) override { return Write() && inner_.CopyValue(from, to); }
-
- private:
-  bool Write() { return left_-- > 0; }
-  engine::MemoryStore& inner_;
-  int left_;
+// What a win changes in the save, as one commit left it.
+struct WinSave {
+  std::string gold;
+  int level = 0;
+  std::string record;
+  int tutorial = 0;
+  bool table = false;
+  bool operator==(const WinSave&) const = default;
+  friend void PrintTo(const WinSave& s, std::ostream* out) {
+    *out << "gold " << s.gold << ", level " << s.level << ", record " << s.record << ", tutorial " << s.tutorial
+         << (s.table ? ", a table" : ", no table");
+  }
 };
 
-TEST(LevelAdvance, AKillAfterAnyWriteOfAWinLeavesAPlayableStore) {
-  for (int won : {1, 4}) {
-    for (int writes = 0; writes < 12; ++writes) {
-      SCOPED_TRACE("won level " + std::to_string(won) + ", killed after " + std::to_string(writes) + " writes");
-      engine::MemoryStore disk;
-      Level played;
-      {
-        scenes::GameAssets before(disk, false);
-        before.gameData.SetLevelNumber(won);
-        before.gameData.SetBallData(Position_Struct{{1, 0, 0, 0, 0, 0}});
-        before.levels.SetLevelCredentials();
-        played = before.levels.CurrentLevel;
-      }
-      KilledStore dying(disk, writes);
-      scenes::GameAssets run(dying, false);
-      run.levels.SetLevelCredentials();
-      level_advance::Advance(run.gameData, run.levels, won + 1);
+WinSave SavedWin(const engine::KeyValueStore& s) {
+  return {s.GetString("Gold", ""), s.GetInt("Level", 0), s.GetString("LevelData", ""), s.GetInt("Tutorial", 0),
+          s.HasKey("BallData")};
+}
 
-      scenes::GameAssets next(disk, false);  // the next start
-      level_advance::RepairSavedProgress(next.gameData);
-      const int level = next.gameData.GetLevelNumber();
-      const Level record = next.gameData.GetLevelData();
-      if (level == won) {
-        EXPECT_EQ(record, played);
-      } else {
-        ASSERT_EQ(level, won + 1);
-        EXPECT_EQ(record, run.levels.NextRecord(won + 1));
-        if (won == 1) {
-          EXPECT_GE(next.gameData.GetTutorial(), 1);
-          EXPECT_FALSE(next.gameData.HasKeyBallData());
-        }
-      }
-      EXPECT_FALSE(disk.HasKey("LevelAdvance"));
-    }
+// The reward, the next level's number and its grown record (and on leaving level 1 the tutorial marker and
+// the cleared table) reach the store in one commit: a killed app plays the won level again or the next one,
+// never a mix, and no journal is needed.
+TEST_F(PlayFixture, AWinIsOneCommitOfTheGoldTheLevelAndItsRecord) {
+  for (int won : {1, 5}) {
+    SCOPED_TRACE("level " + std::to_string(won));
+    Load(won, {1, 0, 0, 0, 0, 0});
+    std::vector<WinSave> commits;
+    bool journal = false;
+    store.SetCommitListener([&] {
+      commits.push_back(SavedWin(store));
+      journal |= store.HasKey("LevelAdvance");
+    });
+    const double t0 = rt.Time().time;
+    StaticEvents::WinEvent.Raise(1.0f);
+    RunUntil(t0 + 1.1);
+    store.SetCommitListener(nullptr);
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits[0], SavedWin(store));
+    EXPECT_EQ(commits[0].level, won + 1);
+    EXPECT_EQ(assets.gameData.GetLevelData(), assets.levels.NextRecord(won + 1));
+    EXPECT_NE(commits[0].gold, "");
+    EXPECT_EQ(commits[0].tutorial, won == 1 ? 1 : 3);
+    EXPECT_EQ(commits[0].table, won != 1);
+    EXPECT_FALSE(journal);
   }
+}
+
+// A save written by an earlier version may hold the journal it wrote before a win: the start finishes the
+// win when its level number was stored, and otherwise plays the won level again; either way the journal
+// goes, in the same commit.
+TEST(LevelAdvance, AJournalOfAnEarlierVersionIsFinishedOrDropped) {
+  const std::string record = R"({"HelixLength":22,"SlabSize":4,"Gaps":50,"GapSize":5,"GapRepeatRate":2,)"
+                             R"("NeutralSlab":10,"DamageSlab":6,"GoldenSlab":10,"SlabHealthCount":120,)"
+                             R"("SlabHealthIncrementFactor":57})";
+  const std::string played = R"({"HelixLength":21,"SlabSize":4,"Gaps":50,"GapSize":5,"GapRepeatRate":2,)"
+                             R"("NeutralSlab":10,"DamageSlab":6,"GoldenSlab":10,"SlabHealthCount":110,)"
+                             R"("SlabHealthIncrementFactor":55})";
+  struct Case {
+    const char* what;
+    int saved, journal;
+    bool finished;
+    spdlog::level::level_enum line;
+  };
+  const Case cases[] = {
+      {"level stored, the rest not", 6, 6, true, spdlog::level::warn},
+      {"level 2 stored, the rest not", 2, 2, true, spdlog::level::warn},
+      {"nothing stored yet", 5, 6, false, spdlog::level::warn},
+      {"a journal of another level", 9, 6, false, spdlog::level::err},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::MemoryStore disk;
+    GameData data(disk);
+    data.SetLevelNumber(c.saved);
+    data.SetTutorial(c.saved == 2 ? 0 : 1);
+    disk.SetString("LevelData", played);
+    disk.SetString("BallData", R"({"Level":[1,0,0,0,0,0]})");
+    disk.SetString("LevelAdvance", R"({"Level":)" + std::to_string(c.journal) + R"(,"LevelData":)" + record + "}");
+    int commits = 0;
+    disk.SetCommitListener([&] { ++commits; });
+    engine::log::Clear();
+    level_advance::RepairSavedProgress(data);
+    EXPECT_EQ(commits, 1);
+    EXPECT_FALSE(disk.HasKey("LevelAdvance"));
+    EXPECT_EQ(data.GetLevelNumber(), c.saved);
+    EXPECT_EQ(disk.GetString("LevelData", ""), c.finished ? record : played);
+    EXPECT_EQ(disk.HasKey("BallData"), !(c.finished && c.saved == 2));
+    EXPECT_EQ(data.GetTutorial(), 1);
+    EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 1u);
+    EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), c.line == spdlog::level::err ? 1u : 0u);
+  }
+}
+
+// Wins that cannot be saved (a writer blocks the file) say so once, however many follow; once the file is
+// free again the next win saves them all.
+TEST(LevelAdvance, WinsThatCannotBeSavedSaySoOnce) {
+  StoreTempDir dir;
+  const auto path = dir / "save.db";
+  {
+    engine::SqliteStore store(path, std::chrono::milliseconds(20));
+    scenes::GameAssets run(store, false);
+    run.gameData.SetLevelNumber(3);
+    run.gameData.SetTutorial(1);
+    run.levels.SetLevelCredentials();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::log::Clear();
+    for (int level = 4; level <= 8; ++level) {
+      level_advance::Advance(run.gameData, run.levels, level);
+      run.levels.SetLevelCredentials();
+    }
+    EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 1u);
+    EXPECT_EQ(run.gameData.GetLevelNumber(), 8);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    level_advance::Advance(run.gameData, run.levels, 9);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 1u);  // saving again is told at info level
+  }
+  engine::SqliteStore reopened(path);
+  EXPECT_EQ(reopened.GetInt("Level", 0), 9);
+  EXPECT_FALSE(reopened.HasKey("LevelAdvance"));
 }
 
 TEST(LevelAdvance, AnUnreadableJournalIsKeptBeforeItIsDropped) {

@@ -40,7 +40,7 @@ struct BadSave {
   const char* what;
   const char* key;     // nullptr: the whole file is garbage
   std::string sqlValue;
-  bool unreadable;     // the value cannot be read at all, so it must be kept under KEY.unreadable
+  bool unreadable;     // the value cannot be used as stored, so it must be kept under KEY.unreadable
 };
 
 void PrintTo(const BadSave& c, std::ostream* out) { *out << c.what; }
@@ -76,11 +76,11 @@ std::vector<BadSave> Cases() {
          l.GoldenSlab = -2147483647;
        }),
        false},
-      {"layout of 0 entries", "BallData", "'{\"Level\":[]}'", false},
-      {"layout of 5 entries", "BallData", "'{\"Level\":[1,0,2,0,1]}'", false},
-      {"layout of 7 entries", "BallData", "'{\"Level\":[1,0,2,0,1,0,3]}'", false},
-      {"layout of 1000 entries", "BallData", layout1000, false},
-      {"layout with levels above the highest", "BallData", "'{\"Level\":[31,0,2147483647,0,0,0]}'", false},
+      {"layout of 0 entries", "BallData", "'{\"Level\":[]}'", true},
+      {"layout of 5 entries", "BallData", "'{\"Level\":[1,0,2,0,1]}'", true},
+      {"layout of 7 entries", "BallData", "'{\"Level\":[1,0,2,0,1,0,3]}'", true},
+      {"layout of 1000 entries", "BallData", layout1000, true},
+      {"layout with levels above the highest", "BallData", "'{\"Level\":[31,0,2147483647,0,0,0]}'", true},
       {"gold not digits", "Gold", "'12ab'", true},
       {"gold of 200 digits", "Gold", Quoted(std::string(200, '7')), true},
       {"gold of 1,000,000 digits", "Gold", Quoted(std::string(1'000'000, '9')), true},

@@ -1,20 +1,23 @@
 // Real play killed at random moments: the simulator plays on a file store in a child process that gets
 // SIGKILL after a random wall time, over and over on the same store. After every kill the store must open
 // as the database it was, every record must read without repair, the level never goes down, and the next run
-// must start from what was found (the level of its first play is the one read after the previous kill, once a
-// win's journal left by the kill was finished as the game's start would).
+// must start from what was found.
 //
-// The simulator notes every store write before and after it (--write-log). Replaying the finished writes of
-// the killed run on the store as it was before the run gives what the store must hold; when a write was
-// under way at the kill, the store may hold it too, but nothing else: every key (gold, level, layout, price,
-// level data, tutorial, settings, the win journal, the data version) must equal one of the two states
-// exactly. So no finished write is lost, nothing is half written, and since the game writes one value after
-// the other, a purchase (the layout with the new ball first, then the lowered gold) whose gold is on disk has
-// its ball on disk too. The two promises to the player are also checked as they stand: the gold on disk is
-// never below the last gold stored before the kill (unless the write under way was a gold write), and when
-// a purchase's lowered gold is on disk with no layout written since, the bought ball is on the table; and every
-// purchase in the log wrote its layout with the new ball just before the lowered gold. Every other kill comes
-// a few log lines after its random time, so that many kills land inside a write or between two in a row.
+// The simulator notes every store write before and after it (--write-log), and every batch (one player
+// action, one commit) around its writes. Replaying the finished commits of the killed run on the store as it
+// was before the run gives what the store must hold; when a commit was under way at the kill, the store may
+// hold it too, but nothing else: every key must equal one of the two states exactly. So no finished write is
+// lost, and nothing (no value, no action) is half written.
+//
+// On top of that, what the player owns is conserved. The table's value (a ball of level L is worth
+// 2^(L-1) level-1 balls, so a merge keeps it and a purchase adds one) plus the balls the game cleared on
+// purpose (the table emptied on reaching level 2) never falls below what it was before the action under
+// way; the gold on disk is never below the last gold stored minus one purchase; and a purchase is never
+// paid with its ball missing. These are checked on the store each kill left, and on every state a commit of
+// the log left on disk for a moment (where another kill could have come). A quarter of the kills come a few
+// log lines after their random time and half in the next merge or purchase, so that many land inside
+// an action or between two in a row; every 5 kills a new player starts on a fresh save, since a table full
+// of balls that cannot merge leaves nothing to merge or buy.
 //
 // MT_KILLS sets the number of kills (20 by default); `bash scripts/killtest 100` runs the long version.
 #include "currency/CurrencyData.h"
@@ -71,16 +74,59 @@ LastPlay ReadPlays(const std::filesystem::path& jsonl) {
   return last;
 }
 
-std::size_t LinesOf(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::size_t(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
-}
+// When a run is killed: after its random wall time only, or then as soon as its write log has grown by a few
+// lines (a write just started or just ended, often one of a few written in a row), or then as soon as the
+// next merge or purchase is under way.
+struct KillMoment {
+  int afterMs = 0;
+  int lines = 0;          // > 0: that many log lines later
+  bool table = false;     // at the next action on the table
+  bool atCommit = false;  // a merge at its commit; otherwise a merge or a purchase while it is being made
+};
 
-// Starts the simulator on `store` and kills it after `afterMs` of wall time, then (when `atLine` > 0) as
-// soon as its write log has grown by `atLine` lines: a write just started or just ended, often one of a few
-// written in a row. False when it ended by itself.
+// Follows a growing write log, reading only what was appended: the lines written, and the actions on the
+// table seen under way: a write of the layout (a merge or a purchase being made, its first one in a batch, or
+// a ball moved), or a merge (a batch with a layout and no gold) at its "commit" line.
+class LogWatch {
+ public:
+  LogWatch(std::filesystem::path path, bool atCommit) : path_(std::move(path)), atCommit_(atCommit) {}
+  void Poll() {
+    std::ifstream in(path_, std::ios::binary);
+    in.seekg(std::streamoff(read_));
+    std::string more((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    read_ += more.size();
+    partial_ += more;
+    std::size_t start = 0;
+    for (std::size_t end; (end = partial_.find('\n', start)) != std::string::npos; start = end + 1)
+      Line(std::string_view(partial_).substr(start, end - start));
+    partial_.erase(0, start);
+  }
+  std::size_t lines = 0, tableActions = 0;
+
+ private:
+  void Line(std::string_view line) {
+    ++lines;
+    const auto has = [&](std::string_view what) { return line.find(what) != std::string_view::npos; };
+    if (has("\"begin\":true")) inBatch_ = true, table_ = gold_ = false;
+    const bool layout = has("\"intent\"") && has("\"key\":\"BallData\"");
+    if (layout && !(inBatch_ && table_)) tableActions += !atCommit_;
+    table_ |= layout && inBatch_;
+    gold_ |= inBatch_ && has("\"key\":\"Gold\"");
+    if (has("\"commit\":true")) {
+      tableActions += atCommit_ && table_ && !gold_;
+      inBatch_ = table_ = false;
+    }
+  }
+  std::filesystem::path path_;
+  bool atCommit_;
+  std::size_t read_ = 0;
+  std::string partial_;
+  bool inBatch_ = false, table_ = false, gold_ = false;
+};
+
+// Starts the simulator on `store` and kills it at `when`. False when it ended by itself.
 bool RunAndKill(const std::filesystem::path& store, const std::filesystem::path& jsonl,
-                const std::filesystem::path& writeLog, unsigned seed, int afterMs, int atLine) {
+                const std::filesystem::path& writeLog, unsigned seed, const KillMoment& when) {
   const std::string storeArg = store.string(), jsonArg = jsonl.string(), logArg = writeLog.string(),
                     seedArg = std::to_string(seed);
   const pid_t child = fork();
@@ -95,12 +141,17 @@ bool RunAndKill(const std::filesystem::path& store, const std::filesystem::path&
           "--levels", "100000", "--quiet", "--no-progress", static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
-  if (atLine > 0) {
-    const std::size_t target = LinesOf(writeLog) + std::size_t(atLine);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (LinesOf(writeLog) < target && std::chrono::steady_clock::now() < giveUp)
+  std::this_thread::sleep_for(std::chrono::milliseconds(when.afterMs));
+  if (when.lines > 0 || when.table) {
+    LogWatch watch(writeLog, when.atCommit);
+    watch.Poll();
+    const std::size_t lines = watch.lines + std::size_t(when.lines), actions = watch.tableActions + 1;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while ((when.table ? watch.tableActions < actions : watch.lines < lines) &&
+           std::chrono::steady_clock::now() < giveUp) {
       std::this_thread::sleep_for(std::chrono::microseconds(20));
+      watch.Poll();
+    }
   }
   const bool killed = kill(child, SIGKILL) == 0;
   int status = 0;
@@ -128,61 +179,143 @@ std::optional<Position_Struct> LayoutOf(const StoreState& state) {
   return text ? record_json::ParsePositionStruct(*text, error) : std::nullopt;
 }
 
-// A purchase found in the log: its gold write and the slot its layout write (the write just before) filled.
-struct Purchase {
-  std::size_t goldWrite = 0;
-  int slot = -1;  // -1: the write before the lowered gold did not add a ball
+std::int64_t TableValue(const StoreState& state) {
+  std::int64_t value = 0;
+  if (const auto layout = LayoutOf(state))
+    for (const std::int32_t level : layout->Level)
+      if (level >= 1) value += std::int64_t(1) << std::min(level - 1, 40);
+  return value;
+}
+
+int BallCount(const StoreState& state) {
+  const auto layout = LayoutOf(state);
+  return layout ? int(std::count_if(layout->Level.begin(), layout->Level.end(), [](int l) { return l >= 1; })) : 0;
+}
+
+std::string GoldOf(const StoreState& state) { return TextOf(state, GamePrefKeys::Gold).value_or("0"); }
+std::string PriceOf(const StoreState& state) { return TextOf(state, GamePrefKeys::Price).value_or("10"); }
+
+std::int32_t LevelOf(const StoreState& state) {
+  const auto it = state.find(std::string(GamePrefKeys::Level));
+  return it != state.end() && std::holds_alternative<std::int32_t>(it->second) ? std::get<std::int32_t>(it->second)
+                                                                               : 1;
+}
+
+bool Lower(const std::string& gold, const std::string& than) { return !CurrencyData::GreateNumberCheck(gold, than); }
+
+// What one commit did to what the player owns.
+enum class Action { Other, Merge, Purchase, Win };
+
+Action ActionOf(const StoreState& before, const StoreState& after) {
+  if (LevelOf(after) > LevelOf(before)) return Action::Win;
+  if (Lower(GoldOf(after), GoldOf(before))) return Action::Purchase;
+  if (BallCount(after) < BallCount(before) && LayoutOf(after)) return Action::Merge;
+  return Action::Other;
+}
+
+const char* NameOf(Action a) {
+  switch (a) {
+    case Action::Merge: return "merge";
+    case Action::Purchase: return "purchase";
+    case Action::Win: return "win";
+    case Action::Other: break;
+  }
+  return "write";
+}
+
+// The player's holdings at one state of the store.
+struct Holdings {
+  std::int64_t table = 0;    // TableValue
+  std::int64_t cleared = 0;  // the value of the balls the game cleared on purpose so far
+  std::int64_t Conserved() const { return table + cleared; }
 };
 
 // What a killed run's log says the store must hold.
 struct Expected {
-  StoreState done;                         // after every finished write
-  std::optional<StoreState> pending;       // with the write under way at the kill applied too
-  std::optional<sim::LoggedWrite> underWay;
-  std::vector<std::string> keys;  // the key of each write in the log
-  std::size_t finished = 0;
-  std::vector<std::string> refused;  // finished writes that reported they did not reach the file
-  std::vector<Purchase> purchases;
+  StoreState done;                         // after every finished commit
+  std::optional<StoreState> pending;       // with the commit under way at the kill applied too
+  std::optional<sim::LoggedCommit> underWay;  // the commit the kill came in (landed or not)
+  Holdings doneHoldings, pendingHoldings;
+  std::int64_t most = 0;  // the most the table and the cleared balls were worth before the commit under way
+  std::size_t finished = 0;  // finished writes
+  std::vector<std::string> refused;  // finished writes that reported they did not reach the store
+  std::vector<std::string> losingStates;  // commits that left a state losing what the player owned
+  std::map<Action, int> actions;          // finished commits by what they did
+  std::size_t journals = 0;               // writes of the old win journal
 };
 
 std::string Describe(const sim::LoggedWrite& w) {
   return "write " + w.key + (w.op == sim::LoggedWrite::Op::CopyValue ? " from " + w.from : std::string());
 }
 
-// Replays `writes` in order on `start`.
-Expected Replay(const engine::MemoryStore& start, const std::vector<sim::LoggedWrite>& writes) {
-  Expected e;
-  for (const auto& w : writes) e.keys.push_back(w.key);
-  engine::MemoryStore model = start;
-  StoreState before = StateOf(model), beforePrevious;
-  for (std::size_t i = 0; i < writes.size(); ++i) {
-    const sim::LoggedWrite& w = writes[i];
-    if (!w.result) {  // under way: only the last write can be (the game writes one value at a time)
-      EXPECT_EQ(i + 1, writes.size()) << Describe(w) << " has no end but later writes do";
-      e.done = before;
-      e.underWay = w;
-    }
-    const bool applied = w.ApplyTo(model);
-    if (w.result && *w.result != applied) e.refused.push_back(Describe(w));
-    if (w.result) ++e.finished;
-
-    StoreState after = StateOf(model);
-    const auto oldGold = TextOf(before, GamePrefKeys::Gold), newGold = TextOf(after, GamePrefKeys::Gold);
-    if (w.key == GamePrefKeys::Gold && oldGold && newGold && !CurrencyData::GreateNumberCheck(*newGold, *oldGold)) {
-      Purchase p{i, -1};
-      if (i > 0 && writes[i - 1].key == GamePrefKeys::BallData) {
-        const auto from = LayoutOf(beforePrevious), to = LayoutOf(before);
-        for (std::size_t s = 0; from && to && s < to->Level.size() && s < from->Level.size(); ++s)
-          if (from->Level[s] == 0 && to->Level[s] == 1) p.slot = int(s);
-      }
-      e.purchases.push_back(p);
-    }
-    beforePrevious = std::move(before);
-    before = std::move(after);
+// What the state `after`, left by a commit on `before`, would lose if a kill left it: against `before` and
+// the most the table (with the balls cleared) was ever worth. Empty when nothing.
+std::string LossIn(const StoreState& before, const Holdings& hBefore, const StoreState& after, const Holdings& hAfter,
+                   std::int64_t most) {
+  std::string loss;
+  if (hAfter.Conserved() < most)
+    loss += "table worth " + std::to_string(hAfter.table) + " (+" + std::to_string(hAfter.cleared) +
+            " cleared) after " + std::to_string(most) + "; ";
+  const std::string gold = GoldOf(after), was = GoldOf(before);
+  if (Lower(gold, was)) {
+    if (Lower(gold, CurrencyData::SubtractCurrency(was, PriceOf(before))))
+      loss += "gold " + gold + " after " + was + ", more than one purchase; ";
+    if (hAfter.table < hBefore.table + 1)
+      loss += "gold " + gold + " paid after " + was + " in a commit that added no ball; ";
   }
-  if (e.underWay) e.pending = before;
-  else e.done = before;
+  return loss;
+}
+
+// Replays the log's commits in order on `start`.
+Expected Replay(const engine::MemoryStore& start, const std::vector<sim::LoggedCommit>& commits) {
+  Expected e;
+  engine::MemoryStore model = start;
+  StoreState before = StateOf(model);
+  Holdings held{TableValue(before), 0};
+  std::int64_t most = held.Conserved();
+  for (std::size_t i = 0; i < commits.size(); ++i) {
+    const sim::LoggedCommit& c = commits[i];
+    bool deletesTable = false;
+    for (const auto& w : c.writes) {
+      const bool applied = w.ApplyTo(model);
+      if (w.result && *w.result != applied) e.refused.push_back(Describe(w));
+      e.finished += c.result.has_value();
+      deletesTable |= w.op == sim::LoggedWrite::Op::DeleteKey && w.key == GamePrefKeys::BallData;
+      e.journals += w.key == GamePrefKeys::LevelAdvance && w.op != sim::LoggedWrite::Op::DeleteKey;
+    }
+    if (c.batch && c.result && !*c.result) e.refused.push_back("batch " + std::to_string(i));
+    StoreState after = StateOf(model);
+    Holdings next{TableValue(after), held.cleared};
+    if (deletesTable) next.cleared += std::max<std::int64_t>(0, held.table - next.table);
+    // A batch still being filled at the kill never reached the store: its partial state is no state of it.
+    const std::string loss = c.result || c.MayHaveLanded() ? LossIn(before, held, after, next, most) : "";
+    if (!loss.empty()) e.losingStates.push_back(std::string(NameOf(ActionOf(before, after))) + ": " + loss);
+
+    if (!c.result) {  // under way: only the last commit can be (the game commits one action at a time)
+      EXPECT_EQ(i + 1, commits.size()) << "commit " << i << " has no end but later commits do";
+      e.done = std::move(before);
+      e.doneHoldings = held;
+      e.most = most;
+      e.underWay = c;
+      e.pending = std::move(after);
+      e.pendingHoldings = next;
+      return e;
+    }
+    ++e.actions[ActionOf(before, after)];
+    most = std::max(most, next.Conserved());
+    before = std::move(after);
+    held = next;
+  }
+  e.done = std::move(before);
+  e.doneHoldings = held;
+  e.most = most;
   return e;
+}
+
+// The action a kill came in; a purchase killed before its gold was written shows only its new ball.
+Action KilledIn(const Expected& e) {
+  const Action a = ActionOf(e.done, *e.pending);
+  return a == Action::Other && BallCount(*e.pending) == BallCount(e.done) + 1 ? Action::Purchase : a;
 }
 
 std::string Excerpt(const StoreState& state, const std::string& key) {
@@ -198,58 +331,33 @@ bool SameValue(const StoreState& a, const StoreState& b, const std::string& key)
   return x == a.end() || y == b.end() ? (x == a.end()) == (y == b.end()) : x->second == y->second;
 }
 
-// Keys whose value on disk is neither the finished state's nor (for the key under way) the pending one's.
+bool MayHaveLanded(const Expected& e) { return e.underWay && e.underWay->MayHaveLanded(); }
+
+// Keys whose value on disk is neither the finished state's nor (for the keys of a commit under way) the
+// pending one's.
 std::vector<std::string> LostKeys(const StoreState& disk, const Expected& e) {
-  std::set<std::string> keys;
+  std::set<std::string> keys, underWay;
   for (const auto* state : {&disk, &e.done})
     for (const auto& [key, value] : *state) keys.insert(key);
+  if (MayHaveLanded(e))
+    for (const auto& w : e.underWay->writes) underWay.insert(w.key);
   std::vector<std::string> lost;
   for (const auto& key : keys) {
     if (SameValue(disk, e.done, key)) continue;
-    if (e.underWay && e.underWay->key == key && SameValue(disk, *e.pending, key)) continue;
+    if (underWay.count(key) && SameValue(disk, *e.pending, key)) continue;
     lost.push_back(key + ": " + Excerpt(disk, key) + " on disk, " + Excerpt(e.done, key) + " written");
   }
   return lost;
 }
 
-// How many of the log's writes the store on disk holds: the finished ones, and the one under way if it landed.
-std::size_t WritesOnDisk(const StoreState& disk, const Expected& e) {
-  return e.underWay && disk == *e.pending ? e.keys.size() : e.finished;
+// The player's promises on the store a kill left: "" when they hold.
+std::string LossAtKill(const StoreState& disk, const Expected& e) {
+  const bool landed = MayHaveLanded(e) && disk == *e.pending && disk != e.done;
+  Holdings held{TableValue(disk), (landed ? e.pendingHoldings : e.doneHoldings).cleared};
+  return LossIn(e.done, e.doneHoldings, disk, held, e.most);
 }
 
-struct PurchaseCount {
-  std::size_t checked = 0;  // purchases whose gold is on disk with their layout the last one on disk
-  std::size_t atKill = 0;   // of them, the kill came at the gold write (under way or the last on disk)
-};
-
-// The player's two promises: the gold on disk is never below the last gold stored (only a gold write under
-// way may lower it), and a purchase whose lowered gold is on disk has its ball on the table.
-PurchaseCount CheckGoldAndPurchases(const StoreState& disk, const Expected& e, int kill) {
-  const bool goldUnderWay = e.underWay && e.underWay->key == GamePrefKeys::Gold;
-  if (const auto stored = TextOf(e.done, GamePrefKeys::Gold); stored && !goldUnderWay) {
-    const auto onDisk = TextOf(disk, GamePrefKeys::Gold);
-    EXPECT_TRUE(onDisk && CurrencyData::GreateNumberCheck(*onDisk, *stored))
-        << "kill " << kill << ": gold " << onDisk.value_or("(missing)") << " on disk, " << *stored << " stored";
-  }
-  PurchaseCount count;
-  const std::size_t onDisk = WritesOnDisk(disk, e);
-  for (const Purchase& p : e.purchases) {
-    // What keeps a kill from ever parting gold from its ball: the layout is written first, every time.
-    EXPECT_GE(p.slot, 0) << "kill " << kill << ": gold was lowered without a layout with a new ball just before";
-    if (p.goldWrite >= onDisk) continue;
-    const auto later = e.keys.begin() + std::ptrdiff_t(p.goldWrite) + 1;
-    if (std::find(later, e.keys.begin() + std::ptrdiff_t(onDisk), GamePrefKeys::BallData) !=
-        e.keys.begin() + std::ptrdiff_t(onDisk))
-      continue;  // the table changed since; that layout is checked as a write like any other
-    ++count.checked;
-    count.atKill += p.goldWrite + 1 == onDisk || (e.underWay && p.goldWrite + 1 == e.keys.size());
-    const auto table = LayoutOf(disk);
-    EXPECT_TRUE(p.slot >= 0 && table && std::size_t(p.slot) < table->Level.size() &&
-                table->Level[std::size_t(p.slot)] == 1)
-        << "kill " << kill << ": the ball bought into slot " << p.slot << " is not on the table";
-  }
-  return count;
-}
+constexpr int kKillsPerSave = 5;
 
 int KillCount() {
   const char* n = std::getenv("MT_KILLS");
@@ -258,24 +366,37 @@ int KillCount() {
 
 }  // namespace
 
-TEST(KilledPlay, EveryKillLeavesAStoreThatOpensReadsAndContinuesWithNoFinishedWriteLost) {
+TEST(KilledPlay, EveryKillLeavesAStoreThatOpensReadsAndContinuesWithNothingLost) {
   sim::TempDir dir;
   const auto store = dir.Path() / "save.db";
   const auto jsonl = dir.Path() / "plays.jsonl";
   const auto writeLog = dir.Path() / "writes.jsonl";
   std::mt19937 random(20261223);
   std::uniform_int_distribution<int> afterMs(150, 1500);
-  std::uniform_int_distribution<int> atLine(1, 6);  // every other kill comes at a write
+  std::uniform_int_distribution<int> atLine(1, 6);
   const int kills = KillCount();
-  int storedLevel = 1, levelsGained = 0, killsSurvived = 0, journalsLeft = 0;
-  std::size_t writesChecked = 0, writesLost = 0, underWay = 0, underWayOnDisk = 0, purchasesChecked = 0, purchasesAtKill = 0;
+  int storedLevel = 1, levelsGained = 0, killsSurvived = 0, lossesAtKills = 0, saves = 1;
+  std::size_t writesChecked = 0, writesLost = 0, underWay = 0, underWayOnDisk = 0, losingStates = 0, journals = 0;
+  std::map<Action, int> actions, killedIn;
   engine::MemoryStore start;  // the store before the run: empty, then as left by the previous kill's checks
 
   for (int k = 0; k < kills; ++k) {
+    // Once the table is full of balls that cannot merge, play is wins and losses only: every so many kills a
+    // new player starts on a fresh save, so that merges and purchases are killed throughout.
+    if (k > 0 && k % kKillsPerSave == 0) {
+      for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(store.string() + suffix);
+      start = engine::MemoryStore{};
+      storedLevel = 1;
+      ++saves;
+    }
     std::filesystem::remove(jsonl);
     std::filesystem::remove(writeLog);
-    const bool killed = RunAndKill(store, jsonl, writeLog, unsigned(k + 1), afterMs(random),
-                                   k % 2 == 1 ? atLine(random) : 0);
+    // A quarter of the kills at a random time, a quarter a few log lines later, a quarter while a merge or a
+    // purchase is made, a quarter at a merge's commit.
+    KillMoment when{afterMs(random)};
+    if (k % 4 == 1) when.lines = atLine(random);
+    if (k % 4 >= 2) when.table = true, when.atCommit = k % 4 == 3;
+    const bool killed = RunAndKill(store, jsonl, writeLog, unsigned(k + 1), when);
     ASSERT_TRUE(killed) << "kill " << k + 1 << ": the simulator ended before it was killed";
     const LastPlay plays = ReadPlays(jsonl);
 
@@ -284,26 +405,33 @@ TEST(KilledPlay, EveryKillLeavesAStoreThatOpensReadsAndContinuesWithNoFinishedWr
     ASSERT_EQ(opened.GetAccess(), engine::SqliteStore::Access::Saving) << "kill " << k + 1;
     ASSERT_TRUE(opened.MovedAsidePath().empty()) << "kill " << k + 1 << ": the save was moved aside";
 
-    // The store holds what the run's writes made of it, up to the write under way at the kill, and no other.
-    const Expected expected = Replay(start, sim::ReadWriteLog(writeLog));
+    // The store holds what the run's commits made of it, up to the commit under way at the kill, and no other.
+    const Expected expected = Replay(start, sim::ReadCommitLog(writeLog));
     const StoreState disk = StateOf(opened.Values());
     const std::vector<std::string> lost = LostKeys(disk, expected);
-    EXPECT_TRUE(disk == expected.done || (expected.pending && disk == *expected.pending))
-        << "kill " << k + 1 << ": the store is not what its writes made of it";
+    const bool landed = MayHaveLanded(expected) && disk == *expected.pending;
+    EXPECT_TRUE(disk == expected.done || landed)
+        << "kill " << k + 1 << ": the store is not what its commits made of it";
     EXPECT_EQ(lost, std::vector<std::string>{}) << "kill " << k + 1 << ": writes lost or half written";
     EXPECT_EQ(expected.refused, std::vector<std::string>{}) << "kill " << k + 1 << ": writes that were not saved";
     writesChecked += expected.finished;
     writesLost += lost.size();
-    underWay += expected.underWay.has_value();
-    underWayOnDisk += expected.pending && disk == *expected.pending && disk != expected.done;
+    underWay += MayHaveLanded(expected);
+    underWayOnDisk += landed && disk != expected.done;
 
-    const PurchaseCount bought = CheckGoldAndPurchases(disk, expected, k + 1);
-    purchasesChecked += bought.checked;
-    purchasesAtKill += bought.atKill;
+    // What the player owns: on the store the kill left, and on every state the run's commits left.
+    const std::string loss = LossAtKill(disk, expected);
+    EXPECT_EQ(loss, "") << "kill " << k + 1 << ": lost at the kill";
+    lossesAtKills += !loss.empty();
+    EXPECT_EQ(expected.losingStates, std::vector<std::string>{}) << "kill " << k + 1 << ": states that lose";
+    losingStates += expected.losingStates.size();
+    EXPECT_EQ(expected.journals, 0u) << "kill " << k + 1 << ": a win journal was written";
+    journals += expected.journals;
+    for (const auto& [action, n] : expected.actions) actions[action] += n;
+    if (expected.underWay) ++killedIn[KilledIn(expected)];
+
     GameData data(opened);
-    const bool journal = opened.HasKey(GamePrefKeys::LevelAdvance);
-    journalsLeft += journal;
-    // The run just killed started from the level found after the previous kill (a journal finishes a win).
+    // The run just killed started from the level found after the previous kill.
     if (plays.plays > 0) {
       EXPECT_EQ(plays.firstLevel, storedLevel) << "kill " << k + 1;
     }
@@ -341,11 +469,18 @@ TEST(KilledPlay, EveryKillLeavesAStoreThatOpensReadsAndContinuesWithNoFinishedWr
     sim::StoreSnapshot::Of(opened.Values()).WriteTo(start);
   }
   std::printf(
-      "kills survived %d of %d, level 1 -> %d (%d levels gained), win journals left by a kill %d, writes checked "
-      "%zu, writes lost %zu, a write under way at %zu kills (on disk at %zu), purchases checked %zu (kill at the "
-      "gold write %zu)\n",
-      killsSurvived, kills, storedLevel, levelsGained, journalsLeft, writesChecked, writesLost, underWay,
-      underWayOnDisk, purchasesChecked, purchasesAtKill);
+      "kills survived %d of %d on %d saves, last level %d (%d levels gained), writes checked %zu, writes lost %zu, "
+      "a commit under way at %zu kills (on disk at %zu), kills inside a merge %d, a purchase %d, a win %d, another "
+      "write %d; "
+      "commits replayed: merges %d, purchases %d, wins %d; losses at kills %d, losing states in the logs %zu, win "
+      "journals written %zu\n",
+      killsSurvived, kills, saves, storedLevel, levelsGained, writesChecked, writesLost, underWay, underWayOnDisk,
+      killedIn[Action::Merge], killedIn[Action::Purchase], killedIn[Action::Win], killedIn[Action::Other],
+      actions[Action::Merge], actions[Action::Purchase], actions[Action::Win], lossesAtKills, losingStates, journals);
   EXPECT_GT(levelsGained, 0) << "the runs must make progress between kills";
   EXPECT_GT(writesChecked, 0u) << "the write log must note the runs' writes";
+  // The promises are checked across every kind of action.
+  EXPECT_GT(actions[Action::Merge], 0);
+  EXPECT_GT(actions[Action::Purchase], 0);
+  EXPECT_GT(actions[Action::Win], 0);
 }

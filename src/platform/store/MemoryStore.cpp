@@ -46,16 +46,32 @@ bool MemoryStore::RefuseWrite(std::string_view key) const {
   return true;
 }
 
+bool MemoryStore::Committed() {
+  if (batchDepth_ > 0) batchWrote_ = true;
+  else if (onCommit_) onCommit_();
+  return true;
+}
+
+bool MemoryStore::EndBatch() {
+  if (batchDepth_ == 0) {
+    LOG_ERROR("memory store: a batch was ended that was never begun");
+    return !failWrites_;
+  }
+  if (--batchDepth_ > 0) return true;
+  if (std::exchange(batchWrote_, false) && onCommit_) onCommit_();
+  return !failWrites_;
+}
+
 bool MemoryStore::SetInt(std::string_view key, std::int32_t value) {
   if (RefuseWrite(key)) return false;
   values_.insert_or_assign(std::string(key), Value(value));
-  return true;
+  return Committed();
 }
 
 bool MemoryStore::SetString(std::string_view key, std::string_view value) {
   if (RefuseWrite(key)) return false;
   values_.insert_or_assign(std::string(key), Value(std::string(value)));
-  return true;
+  return Committed();
 }
 
 void MemoryStore::SetUnusable(std::string_view key, std::string description) {
@@ -65,7 +81,7 @@ void MemoryStore::SetUnusable(std::string_view key, std::string description) {
 bool MemoryStore::DeleteKey(std::string_view key) {
   if (RefuseWrite(key)) return false;
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-  return true;
+  return Committed();
 }
 
 KeyValueStore::Kind MemoryStore::KindOf(std::string_view key) const {
@@ -81,7 +97,7 @@ bool MemoryStore::CopyValue(std::string_view from, std::string_view to) {
   if (it == values_.end() || RefuseWrite(to)) return false;
   Value copy = it->second;  // `to` may name the same entry
   values_.insert_or_assign(std::string(to), std::move(copy));
-  return true;
+  return Committed();
 }
 
 }  // namespace engine

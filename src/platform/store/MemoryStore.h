@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <variant>
 
 namespace engine {
@@ -20,6 +21,13 @@ class MemoryStore final : public KeyValueStore {
   bool DeleteKey(std::string_view key) override;
   Kind KindOf(std::string_view key) const override;
   bool CopyValue(std::string_view from, std::string_view to) override;
+  // Writes land at once either way; a batch only makes them one commit for the commit listener.
+  void BeginBatch() override { ++batchDepth_; }
+  bool EndBatch() override;
+
+  // Called after every commit: a write outside a batch, or the end of an outermost batch that wrote
+  // something. So a test sees each state a killed app could have left behind.
+  void SetCommitListener(std::function<void()> listener) { onCommit_ = std::move(listener); }
 
   // Keeps a value that exists but is neither a 32-bit integer nor text (a real number, a blob, an
   // integer beyond 32 bits found in a file): the key is present, and reading it gives the caller's
@@ -40,9 +48,13 @@ class MemoryStore final : public KeyValueStore {
   };
   using Value = std::variant<std::int32_t, std::string, Unusable>;
   bool RefuseWrite(std::string_view key) const;
+  bool Committed();  // after a write that landed; true
 
   std::map<std::string, Value, std::less<>> values_;
   bool failWrites_ = false;
+  int batchDepth_ = 0;
+  bool batchWrote_ = false;
+  std::function<void()> onCommit_;
 };
 
 }  // namespace engine

@@ -110,7 +110,7 @@ SqliteStore::~SqliteStore() {
   if (!db_ || pending_.empty()) return;
   const std::size_t count = pending_.size();
   std::string why;
-  if (CommitPending(why) != SQLITE_OK) {
+  if (WritePendingWithCare(why) != SQLITE_OK) {
     LOG_ERROR("save store {}: {} changed values could not be saved before closing ({})", path_.string(), count, why);
   }
 }
@@ -211,10 +211,30 @@ bool SqliteStore::Save(std::string_view key, Change change) {
   // Not saving was said once on opening; the game plays on with the value in memory.
   if (access_ != Access::Saving) return false;
 
+  if (batchDepth_ > 0 && !batchFirstKey_) batchFirstKey_ = std::string(key);
   pending_.insert_or_assign(std::string(key), std::move(change));
+  if (batchDepth_ > 0) return true;  // goes to the file with the rest of the batch
+  return CommitPending(key);
+}
+
+void SqliteStore::BeginBatch() { ++batchDepth_; }
+
+bool SqliteStore::EndBatch() {
+  if (batchDepth_ == 0) {
+    LOG_ERROR("save store {}: a batch was ended that was never begun", path_.string());
+    return IsPersistent();
+  }
+  if (--batchDepth_ > 0) return true;
+  const std::optional<std::string> key = std::exchange(batchFirstKey_, std::nullopt);
+  if (access_ != Access::Saving) return false;
+  if (!key) return pending_.empty();  // nothing written: only held-back changes say otherwise
+  return CommitPending(*key);
+}
+
+bool SqliteStore::CommitPending(std::string_view key) {
   const bool recovering = !reportedFailures_.empty();
   std::string why;
-  const int rc = CommitPending(why);
+  const int rc = WritePendingWithCare(why);
   if (rc == SQLITE_OK) {
     if (recovering) LOG_INFO("save store {} saves again; every held-back change is saved", path_.string());
     reportedFailures_.clear();

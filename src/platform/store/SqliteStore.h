@@ -4,7 +4,8 @@
 // The store loads the whole file into memory when it opens (a save is a few dozen short values), and
 // every read is served from that copy. Every write lands in the copy and then goes to the file as one
 // committed transaction in WAL mode with synchronous=FULL, so a value whose write returned true
-// survives a killed process and a power cut. Keys and values only reach SQL as bound parameters.
+// survives a killed process and a power cut; the writes of a batch (one player action) go as one
+// transaction when the outermost batch ends. Keys and values only reach SQL as bound parameters.
 //
 // Only a file that is not a database (or not ours: another table of our name), fails the quick
 // integrity check, or a folder in the way, is moved aside with a timestamped suffix (kept, never
@@ -77,6 +78,10 @@ class SqliteStore final : public KeyValueStore {
   // An integer or a text is copied as a write of that value; any other value is copied row to row
   // inside the file, so it is kept exactly as it was found.
   bool CopyValue(std::string_view from, std::string_view to) override;
+  // The writes of the outermost batch wait in memory (reads show them) and go to the file in one
+  // transaction at its end, with any held-back changes; a failed commit keeps them all for the next write.
+  void BeginBatch() override;
+  bool EndBatch() override;
 
   const std::filesystem::path& Path() const { return path_; }
   // What this run reads: every value loaded from the file plus this run's writes.
@@ -103,11 +108,13 @@ class SqliteStore final : public KeyValueStore {
   sqlite_file::Outcome OpenForWriting(std::chrono::steady_clock::time_point deadline, std::string& why);
   bool LoadReadOnly(std::chrono::steady_clock::time_point deadline, std::string& why);
   bool Save(std::string_view key, Change change);
+  // Writes every pending change as one transaction; `key` names the write that asked for it in the log.
+  bool CommitPending(std::string_view key);
   int WritePending(std::string& why);
   // WritePending with the care a phone's storage needs (SqliteStoreCommit.cpp): a save file replaced
   // under the running game is first written afresh at its path, and a write that finds the disk full
   // folds the log into the file to free its space and tries once more.
-  int CommitPending(std::string& why);
+  int WritePendingWithCare(std::string& why);
   // The file open for writing is still the one at the save's path (SqliteStoreReplaced.cpp).
   void RememberOpenFile();
   bool OpenFileIsAtPath() const;
@@ -133,6 +140,8 @@ class SqliteStore final : public KeyValueStore {
   };
   std::optional<FileIdentity> openFile_;
   bool replacementReported_ = false;
+  int batchDepth_ = 0;         // open batches; their writes wait in pending_ until the outermost ends
+  std::optional<std::string> batchFirstKey_;  // the first key the open batch wrote, for the log
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-int SqliteStore::CommitPending(std::string& why) {
+int SqliteStore::WritePendingWithCare(std::string& why) {
   if (!OpenFileIsAtPath() && !WriteFreshSave(why)) return SQLITE_CANTOPEN;
   int rc = WritePending(why);
   // Every commit folds the log into the file, so it is seldom more than one commit long; but a reader
