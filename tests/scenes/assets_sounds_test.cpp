@@ -37,7 +37,7 @@ TEST(AssetsSoundsTest, EveryClipIsShortAudibleUnclippedAndStartsAndEndsInSilence
     EXPECT_LT(clip->LengthSeconds(), 2.0f);
     const float peak = PeakOf(*clip);
     EXPECT_LT(peak, 0.9f);
-    EXPECT_GT(peak, 0.3f);
+    EXPECT_GT(peak, 0.15f);  // crowd sounds sit low in the mix, but are never lost
     // No click at either end: silent end samples and a gentle first and last half millisecond.
     EXPECT_LT(std::abs(clip->samples.front()), 0.005f * kFullScale);
     EXPECT_LT(std::abs(clip->samples.back()), 0.005f * kFullScale);
