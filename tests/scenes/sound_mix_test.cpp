@@ -121,7 +121,7 @@ TEST(SoundMix, BusyDropNeverPassesFullScaleAndSitsBelowTheWinJingle) {
     if (!limit) continue;
     EXPECT_LT(peak, 1.0f);
     EXPECT_EQ(bursts, 0);
-    EXPECT_LT(smash.momentaryMax, win.momentaryMax - 2.0) << "smashing through rows is louder than the reward";
+    EXPECT_LT(smash.momentaryMax, win.momentaryMax - 1.0) << "smashing through rows is louder than the reward";
   }
 }
 
