@@ -73,3 +73,4 @@ void SoundDataAsset::PlaySlabDestorySounds(engine::AudioSource* AS) const {
 }
 
 void SoundDataAsset::PlayDropButtonSound(engine::AudioSource* AS) const { PlaySound(dropButtonSound, AS); }
+void SoundDataAsset::PlayButtonClickSound(engine::AudioSource* AS) const { PlaySound(buttonClickSound, AS); }

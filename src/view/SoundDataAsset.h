@@ -28,6 +28,8 @@ class SoundDataAsset {
   CurrencySound currencySounds;
   SlabSound slabSounds;
   engine::AudioClipPtr dropButtonSound;
+  // The click of every button that has no sound of its own.
+  engine::AudioClipPtr buttonClickSound;
   // Gives the settings record whose Sound switch gates every play.
   GameSetting* gameSetting = nullptr;
 
@@ -50,6 +52,7 @@ class SoundDataAsset {
   // Any one of the slab break clips.
   void PlaySlabDestorySounds(engine::AudioSource* AS) const;
   void PlayDropButtonSound(engine::AudioSource* AS) const;
+  void PlayButtonClickSound(engine::AudioSource* AS) const;
 
  private:
   bool SoundSwitchedOn() const;

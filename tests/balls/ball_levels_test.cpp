@@ -9,6 +9,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "tower/Damage_Slab_Health.h"
 
+#include <algorithm>
+
 using namespace engine;
 using balltest::BallWorld;
 
@@ -211,6 +213,37 @@ TEST_F(BallLevels, ABallDyingMidContactStillDamagesTheSlab) {
     EXPECT_EQ(Named("Splash").size(), marksBefore) << "a dead ball lays no mark";
     EXPECT_EQ(BounceClipLevels().size(), c.slabBreaks ? 0u : 1u);
     EXPECT_EQ(losses.size(), lossesBefore + 1) << "its death was counted";
+  }
+}
+
+// The death and the level drop of a contact are heard with the bounce that follows them in that contact:
+// each has a source of its own, so the bounce cuts neither off.
+TEST_F(BallLevels, DeathAndLevelDropStayAudibleOverTheBounceOfTheirContact) {
+  struct Case {
+    int level, hitPointsLeft;
+    const char* news;  // the clip that must still sound with the bounce
+  };
+  float y = 0;
+  for (const Case& c : {Case{3, 1, "BallDeathSound"}, Case{4, 16, "ShapeChangeSound"}}) {
+    SCOPED_TRACE(c.news);
+    y -= 20.0f;
+    AddSlab<SlabHealth>(1000, y);
+    SceneObject* ball = Drop(c.level, {0, y + 1.73f, scenes::kDropDepth});
+    ball->GetComponent<BallController>()->LateColliderTrigger(true, 0);
+    auto* health = ball->GetComponent<BallHealth>();
+    health->DoDamage(FullHitPoints(c.level) - c.hitPointsLeft, nullptr);
+    audio->ClearHistory();
+    bounceTimes.clear();
+    CountBounces(ball);
+    ASSERT_TRUE(RunUntil([&] { return !bounceTimes.empty(); }, 5));
+    ASSERT_EQ(BounceClipLevels().size(), 1u) << "the contact bounced";
+    std::vector<std::string> audible;
+    for (const auto& record : audio->History())
+      if (auto clip = audio->CurrentClip(record.voice); clip && clip->name == record.clipName)
+        audible.push_back(record.clipName);
+    EXPECT_TRUE(std::find(audible.begin(), audible.end(), c.news) != audible.end()) << "cut off by the bounce";
+    EXPECT_EQ(audible.size(), audio->History().size()) << "every sound of the contact is still playing";
+    ball->SetActive(false);
   }
 }
 

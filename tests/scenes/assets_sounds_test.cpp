@@ -37,7 +37,7 @@ TEST(AssetsSoundsTest, EveryClipIsShortAudibleUnclippedAndStartsAndEndsInSilence
     EXPECT_LT(clip->LengthSeconds(), 2.0f);
     const float peak = PeakOf(*clip);
     EXPECT_LT(peak, 0.9f);
-    EXPECT_GT(peak, 0.3f);
+    EXPECT_GT(peak, 0.15f);  // crowd sounds sit low in the mix, but are never lost
     // No click at either end: silent end samples and a gentle first and last half millisecond.
     EXPECT_LT(std::abs(clip->samples.front()), 0.005f * kFullScale);
     EXPECT_LT(std::abs(clip->samples.back()), 0.005f * kFullScale);
@@ -73,18 +73,32 @@ TEST(AssetsSoundsTest, TheSoundDataIsComplete) {
   EXPECT_EQ(assets::BounceClips(0)[0], assets::BounceClips(1)[0]);
 }
 
-// Zero crossings per second over the loud part of a clip: a rough pitch.
+// Zero crossings per second over the tonal part of a clip (after the first 20 ms of click): a rough pitch.
 float CrossingRate(const engine::AudioClip& c) {
   int crossings = 0;
-  const std::size_t n = std::min<std::size_t>(c.samples.size(), 4410);  // first 0.1 s
-  for (std::size_t i = 1; i < n; ++i) crossings += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
-  return float(crossings) / (float(n) / 44100.0f);
+  const std::size_t from = 882, to = std::min<std::size_t>(c.samples.size(), 5292);  // 0.02 to 0.12 s
+  for (std::size_t i = from + 1; i < to; ++i) crossings += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
+  return float(crossings) / (float(to - from) / 44100.0f);
 }
 
-TEST(AssetsSoundsTest, BiggerBallsBounceLower) {
-  const float low = CrossingRate(*assets::BounceClips(1)[0]);
-  const float high = CrossingRate(*assets::BounceClips(12)[0]);
-  EXPECT_LT(high, low * 0.6f);
+// A player hears which ball bounces: every variant of a level is at least a semitone below every variant
+// of the level before, so neighbouring levels never overlap in pitch.
+TEST(AssetsSoundsTest, EachBallLevelBouncesAClearStepBelowTheOneBefore) {
+  const float semitone = std::pow(2.0f, 1.0f / 12.0f);
+  auto range = [](int level) {
+    float low = 1e9f, high = 0;
+    for (const auto& clip : assets::BounceClips(level)) {
+      low = std::min(low, CrossingRate(*clip));
+      high = std::max(high, CrossingRate(*clip));
+    }
+    return std::pair{low, high};
+  };
+  for (int level = 1; level < assets::BallModelCount(); ++level) {
+    SCOPED_TRACE(level);
+    const auto [low, high] = range(level);
+    const auto [nextLow, nextHigh] = range(level + 1);
+    EXPECT_LT(nextHigh * semitone, low) << "level " << level + 1 << " reaches into level " << level << "'s pitch";
+  }
 }
 
 TEST(AssetsSoundsTest, SynthesisLeavesTheSharedRandomSequenceAlone) {

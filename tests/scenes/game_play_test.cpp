@@ -9,6 +9,7 @@
 #include "merge/Tutorial_Manager.h"
 #include "platform/audio/HeadlessAudioServer.h"
 #include "platform/core/Log.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
 #include "platform/input/PointerInput.h"
 #include "platform/store/MemoryStore.h"
@@ -229,6 +230,41 @@ TEST(GamePlay, ReleasedBallIsCapturedByTheEmptySlotUnderIt) {
   std::vector<int> expected(6, 0);
   expected[std::size_t(to)] = 1;
   EXPECT_EQ(game.assets.gameData.GetBallData().Level, expected);
+}
+
+// Every button of the play scene makes a sound when clicked: its own (drop, purchase) or the click. Each is
+// clicked in a fresh scene with sound on, as some of them reload it; the sound toggle is heard as it switches
+// sound back on.
+TEST(GamePlay, EveryButtonSounds) {
+  HeadlessGame game(/*sound=*/true);
+  game.store.SetInt("Level", 3);
+  game.store.SetInt("Tutorial", 3);
+  game.store.SetString("Gold", "100");
+  auto buttons = [&] {
+    std::vector<engine::UIButton*> all;
+    for (engine::SceneObject* root : game.rt.RootObjects())
+      if (!root->IsTemplate())
+        for (engine::UIButton* b : root->GetComponentsInChildren<engine::UIButton>(true)) all.push_back(b);
+    return all;
+  };
+  auto* sounds = dynamic_cast<engine::HeadlessAudioServer*>(game.rt.GetServer<engine::AudioServer>());
+  ASSERT_TRUE(sounds);
+  std::size_t count = 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    game.store.SetString("Setting", R"({"Heptic":false,"Sound":true})");
+    game.rt.Scenes().LoadScene(scenes::kPlayScene);
+    ASSERT_TRUE(game.WaitForPlayScene(5));
+    const std::vector<engine::UIButton*> all = buttons();
+    count = all.size();
+    ASSERT_GE(count, 6u);
+    engine::UIButton* button = all[i];
+    SCOPED_TRACE(button->Owner().Name());
+    sounds->ClearHistory();
+    button->Click();
+    if (!game.assets.setting.setting.Sound) button->Click();
+    game.bot.Frames(1);
+    EXPECT_FALSE(sounds->History().empty()) << "silent";
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/core/Runtime.h"
 
+#include <algorithm>
+
 namespace engine {
 
 double HeadlessAudioServer::Now() const { return runtime_.Time().time; }
@@ -9,6 +11,7 @@ double HeadlessAudioServer::Now() const { return runtime_.Time().time; }
 void HeadlessAudioServer::Play(ObjectId voice, const AudioClipPtr& clip, bool loop, float volume) {
   voices_[voice] = Voice{clip, Now(), loop, volume, !clip};
   history_.push_back({voice, clip ? clip->name : std::string(), float(Now()), loop, volume});
+  if (mixer_) mixer_->Play(voice, clip, loop, volume);
 }
 
 void HeadlessAudioServer::Stop(ObjectId voice) {
@@ -16,10 +19,12 @@ void HeadlessAudioServer::Stop(ObjectId voice) {
     it->second.stopped = true;
     it->second.clip.reset();
   }
+  if (mixer_) mixer_->Stop(voice);
 }
 
 void HeadlessAudioServer::SetVolume(ObjectId voice, float volume) {
   if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+  if (mixer_) mixer_->SetVolume(voice, volume);
 }
 
 const HeadlessAudioServer::Voice* HeadlessAudioServer::Playing(ObjectId voice) const {
@@ -35,7 +40,27 @@ const HeadlessAudioServer::Voice* HeadlessAudioServer::Playing(ObjectId voice) c
 
 bool HeadlessAudioServer::IsPlaying(ObjectId voice) const { return Playing(voice) != nullptr; }
 
-void HeadlessAudioServer::Release(ObjectId voice) { voices_.erase(voice); }
+void HeadlessAudioServer::Release(ObjectId voice) {
+  voices_.erase(voice);
+  if (mixer_) mixer_->Release(voice);
+}
+
+void HeadlessAudioServer::StartRecording(SoundMixer::Settings settings) {
+  mixer_ = std::make_unique<SoundMixer>(settings);
+  recordingStart_ = Now();
+  recording_.clear();
+}
+
+void HeadlessAudioServer::EndFrame() {
+  if (!mixer_) return;
+  const auto& s = mixer_->GetSettings();
+  const auto channels = std::size_t(s.channels);
+  const auto due = std::size_t(std::max(0.0, (Now() - recordingStart_) * s.sampleRate));
+  const std::size_t done = recording_.size() / channels;
+  if (due <= done) return;
+  recording_.resize(due * channels);
+  mixer_->Render(recording_.data() + done * channels, due - done);
+}
 
 AudioClipPtr HeadlessAudioServer::CurrentClip(ObjectId voice) const {
   const Voice* v = Playing(voice);

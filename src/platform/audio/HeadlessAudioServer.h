@@ -2,6 +2,9 @@
 // Audio backend without sound, for tests and headless runs: tracks what would play. A sound counts as
 // playing for its clip's length in game time (Runtime::Time().time), or until stopped when looping.
 #include "platform/audio/AudioServer.h"
+#include "platform/audio/SoundMixer.h"
+
+#include <memory>
 
 #include <string>
 #include <unordered_map>
@@ -36,6 +39,13 @@ class HeadlessAudioServer final : public AudioServer {
   AudioClipPtr CurrentClip(ObjectId voice) const;
   float Volume(ObjectId voice) const;
 
+  // From now on, what plays is also mixed through the game's mixer as game time passes (at the end of
+  // every frame): what a player would hear, kept for measuring the mix. Interleaved as `settings` says.
+  void StartRecording(SoundMixer::Settings settings);
+  const std::vector<float>& Recording() const { return recording_; }
+  const SoundMixer* Mixer() const { return mixer_.get(); }
+  void EndFrame() override;
+
  private:
   struct Voice {
     AudioClipPtr clip;
@@ -50,6 +60,9 @@ class HeadlessAudioServer final : public AudioServer {
   Runtime& runtime_;
   std::unordered_map<ObjectId, Voice> voices_;
   std::vector<PlayRecord> history_;
+  std::unique_ptr<SoundMixer> mixer_;
+  double recordingStart_ = 0;
+  std::vector<float> recording_;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// Audio through SDL2_mixer: one mixer channel per audio source, so a play cuts off what that source
-// played. Clips are converted to the device format once and cached while the clip lives.
+// Audio through SDL2_mixer's device: the stream is made by the game's SoundMixer (one voice per audio
+// source, so a play cuts off, with a short fade, what that source played; a limiter over the sum).
 // Without a usable audio device it falls back to SDL's dummy driver (silent, real timing); if even
 // that fails it logs one line and runs silently with the headless timing. It never throws.
 #include "platform/audio/AudioServer.h"
@@ -31,7 +31,6 @@ class SdlAudioServer final : public AudioServer {
   void SetVolume(ObjectId voice, float volume) override;
   bool IsPlaying(ObjectId voice) const override;
   void Release(ObjectId voice) override;
-  void EndFrame() override;  // frees the converted copies of clips nobody holds any more
 
  private:
   struct Impl;

@@ -1,6 +1,7 @@
 #pragma once
-// Every sound effect of the game, synthesised on first request (44.1 kHz mono 16-bit, peaks at 0.7 of full
-// scale, silent first and last samples). Names follow the sound data fields they fill.
+// Every sound effect of the game, synthesised on first request (44.1 kHz mono 16-bit, silent first and last
+// samples). Each kind has its own peak level, which sets the mix's balance (see the .cpp). Names follow the
+// sound data fields they fill.
 #include "platform/core/AudioClip.h"
 
 #include <vector>
@@ -19,8 +20,9 @@ engine::AudioClipPtr ShapeChangeClip();       // quick falling blip (ball drops 
 engine::AudioClipPtr GoldClip();              // bright coin ping (flying coin)
 std::vector<engine::AudioClipPtr> SlabDestroyClips(); // 3 crunch variants
 engine::AudioClipPtr DropButtonClip();        // tock and falling whoosh
+engine::AudioClipPtr ButtonClickClip();       // short tick: every other button
 
-// Bounce clips of a ball level: 3 slightly different pitches; bigger (higher) levels sound lower.
+// Bounce clips of a ball level: 3 slightly different pitches; each level a whole tone below the one before.
 // Levels outside 1..BallModelCount() use the nearest level's clips.
 std::vector<engine::AudioClipPtr> BounceClips(int level);
 

@@ -138,8 +138,12 @@ BallController* BuildBallTemplate(engine::Runtime& rt, BallData_Asset& data, Gam
   engine::ParticleSystem* changeFx = AddBurst(change, 14, 0.4f, 2.0f, 0.18f);
   changeFx->main.playOnAwake = false;
 
+  // One source for each sound of the ball, on the object that leaves the ball at its creation: the death
+  // and the level drop of a contact must not be cut off by the bounce that follows them in that contact.
   engine::SceneObject* audio = rt.CreateObject("Ball Audio", ball);
   auto* source = audio->AddComponent<engine::AudioSource>();
+  auto* deathSource = audio->AddComponent<engine::AudioSource>();
+  auto* levelSource = audio->AddComponent<engine::AudioSource>();
 
   auto* controller = ball->AddComponent<BallController>();
   auto* health = ball->AddComponent<BallHealth>();
@@ -161,7 +165,7 @@ BallController* BuildBallTemplate(engine::Runtime& rt, BallData_Asset& data, Gam
   health->ballLevelController = levels;
   health->ballController = controller;
   health->gameSetting = &setting;
-  health->AS = source;
+  health->AS = deathSource;
 
   levels->meshFilter = filter;
   levels->meshRenderer = renderer;
@@ -170,7 +174,7 @@ BallController* BuildBallTemplate(engine::Runtime& rt, BallData_Asset& data, Gam
   levels->ballController = controller;
   levels->ballData = &data;
   levels->gameSetting = &setting;
-  levels->AS = source;
+  levels->AS = levelSource;
 
   splash->ballController = controller;
   splash->splashTemplate = BuildSplashMark(rt);

@@ -53,6 +53,7 @@ GameAssets::GameAssets(engine::KeyValueStore& store, bool soundOn) : gameData(st
   sounds.currencySounds = CurrencySound{assets::GoldClip()};
   sounds.slabSounds = SlabSound{assets::SlabDestroyClips()};
   sounds.dropButtonSound = assets::DropButtonClip();
+  sounds.buttonClickSound = assets::ButtonClickClip();
 }
 
 }  // namespace scenes

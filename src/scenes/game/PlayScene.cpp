@@ -20,6 +20,7 @@
 #include "scenes/game/HideOnPlay.h"
 #include "merge/SlotInfo.h"
 #include "platform/ui/UIButton.h"
+#include "scenes/game/ButtonClicks.h"
 #include "tower/Slab_Creatioin_Manager.h"
 #include "view/CameraManager.h"
 #include "view/DepthTexture.h"
@@ -126,6 +127,8 @@ PlayScene BuildPlayScene(engine::Runtime& rt, GameAssets& assets) {
   scene.loss->outEuler = kMenuCameraEuler;
   scene.loss->outFieldOfView = kLossFieldOfView;
   outcome->SetActive(true);
+
+  AddButtonClicks(rt, setting, {scene.hud.dropButton, scene.mergeUi.purchaseButton});
   return scene;
 }
 
