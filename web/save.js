@@ -51,7 +51,7 @@ var mtSave = (function () {
   function showNotice(text, forMs) {
     if (!notice) {
       notice = element('div', 'position:fixed;left:50%;transform:translateX(-50%);z-index:15;' +
-        'top:calc(env(safe-area-inset-top, 0px) + 64px);width:min(86vw,340px);box-sizing:border-box;padding:10px 14px;' +
+        'top:calc(env(safe-area-inset-top, 0px) + 100px);width:min(86vw,340px);box-sizing:border-box;padding:10px 14px;' +
         'border-radius:12px;background:rgba(20,23,35,.9);color:#e9ecf5;font:600 14px/1.3 system-ui,sans-serif;' +
         'text-align:center;pointer-events:none');
       notice.id = 'mt-save-notice';
@@ -65,10 +65,10 @@ var mtSave = (function () {
   }
 
   // ---- IndexedDB
-  function open(onOpen, onFail) {
+  function open(onOpen, onFail, version) {
     var request;
     try {
-      request = indexedDB.open(kDatabase, 1);
+      request = version ? indexedDB.open(kDatabase, version) : indexedDB.open(kDatabase);
     } catch (error) {
       onFail(error);
       return;
@@ -80,6 +80,14 @@ var mtSave = (function () {
     };
     request.onsuccess = function () {
       var opened = request.result;
+      if (!opened.objectStoreNames.contains(kValues) || !opened.objectStoreNames.contains(kMeta)) {
+        // A database of our name without our stores (made by hand, or half made): one version up adds them.
+        var next = opened.version + 1;
+        opened.close();
+        if (version) onFail(new Error('the save\'s stores could not be made'));
+        else open(onOpen, onFail, next);
+        return;
+      }
       // The site's data cleared, or the database deleted elsewhere: this connection is done.
       opened.onclose = function () { if (db === opened) storageLost('the browser closed the save'); };
       opened.onversionchange = function () { opened.close(); if (db === opened) storageLost('the save was removed'); };
@@ -141,7 +149,7 @@ var mtSave = (function () {
     if (state !== 'lost') {
       state = 'lost';
       console.warn('merge_tower: progress cannot be saved in the browser right now (' + why + '): it is kept in this tab');
-      showNotice('Progress can\u2019t be saved right now. Keep playing: it will be saved when storage is back.', 6000);
+      showNotice('Progress can\u2019t be saved right now. Play on: it will be saved when storage is back.', 6000);
     }
     if (retryTimer === null) retryTimer = setTimeout(retry, kRetryMs);
   }
