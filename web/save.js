@@ -190,7 +190,7 @@ var mtSave = (function () {
     console.warn('merge_tower: the game is now played in another tab: nothing more is saved here');
     // The game stops here: a frame more would only show what is no longer saved.
     if (Module.pauseMainLoop) Module.pauseMainLoop();
-    if (typeof SDL2 !== 'undefined' && SDL2.audioContext) SDL2.audioContext.suspend();
+    if (Module.SDL2 && Module.SDL2.audioContext) Module.SDL2.audioContext.suspend();
     showPanel('The game is now open in another tab. Nothing more is saved here.', playHereAfterReload);
   }
   function playHereAfterReload() {
