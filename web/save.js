@@ -4,8 +4,9 @@
 //   play here; taking over ends the saving in the other tab at once, which stops and says so.
 // - The values live in IndexedDB ("merge-tower", store "values": a number for an integer, a string for
 //   a text). They are read before main; each commit of the game (BrowserSave.cpp) is written at once as
-//   one transaction of just its keys. Every write first checks that this tab still owns the save (the
-//   "owner" entry), in the same transaction, so a tab that was taken over cannot write a moment late.
+//   one transaction of just its keys, committed at once. A tab that takes the save over marks the tab it
+//   took it from, and every write fails in the browser itself on that mark (see revokedMark), so a tab
+//   that was taken over cannot write a moment late.
 // - When the storage goes away under a running tab (the site's data cleared), the tab says so once,
 //   plays on with what it holds, and writes all of it again as soon as storage is back.
 var mtSave = (function () {
@@ -101,12 +102,32 @@ var mtSave = (function () {
     return on.transaction([kValues, kMeta], 'readwrite', { durability: 'strict' });
   }
 
+  // The mark a tab that takes the save over leaves for the tab it took it from. Each write of a tab
+  // first adds its own mark and removes it again: if the mark is there, the add fails, and the browser
+  // aborts the whole transaction by itself. So the check needs no answer from the browser before the
+  // write is committed, and a tab taken over cannot write a value more, even a moment late.
+  function revokedMark(owner) { return 'revoked:' + owner; }
+  var kMarkKeptMs = 7 * 24 * 3600 * 1000;
+
   // Claims the save for this tab and reads every value, in one transaction.
   function claimAndRead(on, done, fail) {
     var tx;
     try { tx = transaction(on); } catch (error) { fail(error); return; }
     var read = {};
-    tx.objectStore(kMeta).put(token, 'owner');
+    var meta = tx.objectStore(kMeta);
+    var owner = meta.get('owner');
+    owner.onsuccess = function () {
+      if (owner.result !== undefined && owner.result !== token) meta.put(Date.now(), revokedMark(owner.result));
+      meta.put(token, 'owner');
+      // Marks of take-overs long past are for tabs long gone.
+      var marks = meta.openCursor();
+      marks.onsuccess = function () {
+        var at = marks.result;
+        if (!at) return;
+        if (/^revoked:/.test(at.key) && Date.now() - at.value > kMarkKeptMs) at.delete();
+        at.continue();
+      };
+    };
     var cursor = tx.objectStore(kValues).openCursor();
     cursor.onsuccess = function () {
       var at = cursor.result;
@@ -117,23 +138,22 @@ var mtSave = (function () {
   }
 
   // Writes `changes` (key -> value, null removes) as one transaction, or, with `whole`, replaces the
-  // whole save with them. Every request is made at once, so the transaction is complete in the browser's
-  // hands within the same moment; the owner check aborts all of it if another tab owns the save now.
+  // whole save with them. Every request is made at once and the transaction committed at once, so it
+  // is in the browser's hands within the same moment.
   function write(changes, whole) {
     var tx;
     try { tx = transaction(db); } catch (error) { storageLost(error); return false; }
     var store = tx.objectStore(kValues), meta = tx.objectStore(kMeta);
     var fenced = false;
-    var owner = meta.get('owner');
-    owner.onsuccess = function () {
-      var holder = owner.result;
-      if (holder !== token && !(whole && holder === undefined)) { fenced = true; tx.abort(); }
-    };
+    var mark = meta.add(Date.now(), revokedMark(token));
+    mark.onerror = function () { fenced = mark.error && mark.error.name === 'ConstraintError'; };
+    meta.delete(revokedMark(token));
     if (whole) { store.clear(); meta.put(token, 'owner'); }
     Object.keys(changes).forEach(function (key) {
       if (changes[key] === null) store.delete(key);
       else store.put(changes[key], key);
     });
+    if (tx.commit) tx.commit();
     tx.oncomplete = function () { if (whole) storageBack(); };
     tx.onabort = function () {
       if (fenced) replaced();

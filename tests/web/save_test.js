@@ -236,8 +236,10 @@ async function lateWrite(browser) {
   try {
     await check('a write made after another tab claimed the save does not land, and the tab stops', async () => {
       await browser.home.evaluate(`new Promise((resolve) => { const open = indexedDB.open('merge-tower');
-        open.onsuccess = () => { const tx = open.result.transaction('meta', 'readwrite');
-          tx.objectStore('meta').put('a-newer-tab', 'owner'); tx.oncomplete = () => { open.result.close(); resolve(true); }; }; })`);
+        open.onsuccess = () => { const tx = open.result.transaction('meta', 'readwrite'), meta = tx.objectStore('meta');
+          const owner = meta.get('owner');  // what a tab taking over does when it claims the save
+          owner.onsuccess = () => { meta.put(Date.now(), 'revoked:' + owner.result); meta.put('a-newer-tab', 'owner'); };
+          tx.oncomplete = () => { open.result.close(); resolve(true); }; }; })`);
       const committed = watchCommit(tab, nextCommit('(c) => "Gold" in c'));
       await browser.tap(tab, kBuyButton);
       await within(10000, 'the purchase to be committed', committed);
