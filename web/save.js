@@ -219,7 +219,7 @@ var mtSave = (function () {
     location.reload();
   }
   function takeLock(steal, onHeld) {
-    if (!navigator.locks) { onHeld(); return; }  // the owner check alone: the newest tab wins
+    if (!navigator.locks) { onHeld(); return; }  // the take-over mark alone: the newest tab wins
     navigator.locks.request(kLock, steal ? { steal: true } : { ifAvailable: true }, function (lock) {
       if (!lock) {
         console.log('merge_tower: the game is open in another tab');

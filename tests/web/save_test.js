@@ -289,8 +289,8 @@ async function closeDelays(browser) {
     console.log(`  ${String(row.delay).padStart(8)} | ${cell(row.purchase).padEnd(8)} | ${cell(row.win)}`);
   }
   fs.writeFileSync(path.join(out, 'save-close-delays.json'), JSON.stringify(table, null, 1) + '\n');
-  // At 0 ms the tab goes within the millisecond or two its transaction takes to commit (the owner check's
-  // round trip): the write is not committed yet, and the row is a figure, not a check.
+  // At 0 ms the tab may go within the millisecond its transaction takes to reach the browser's storage:
+  // the write is not committed yet, so the row is a figure, not a check.
   await check('a tab closed 25-300 ms after a purchase or a win keeps both (50 ms included)', async () => {
     const lost = table.filter((row) => row.delay > 0)
       .flatMap((row) => ['purchase', 'win'].filter((a) => row[a].lost.length).map((a) => `${a} at ${row.delay} ms`));
