@@ -1,6 +1,6 @@
 // The browser's backends: SDL on the page's canvas with WebGL 2, SDL input (touch and mouse) and audio
-// (the browser starts it at the first touch), local services with the page's vibration, and the save
-// folder written back to IndexedDB after each committed write.
+// (the browser starts it at the first touch), local services with the page's vibration, and the save on
+// the page's storage, each commit written to IndexedDB at once.
 #include "app/GameBackends.h"
 
 #include "platform/core/Runtime.h"
@@ -8,7 +8,6 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/services/Services.h"
-#include "platform/store/SqliteStore.h"
 #include "platform/tween/Tweens.h"
 #include "platform/web/BrowserSave.h"
 #include "platform/web/BrowserVibration.h"
@@ -18,7 +17,19 @@
 
 namespace app {
 
-engine::SdlVideo InstallGameBackends(engine::Runtime& runtime, engine::SqliteStore& store) {
+GameSave OpenGameSave() {
+  GameSave save;
+  std::unique_ptr<engine::BrowserStore> store = engine::web::OpenBrowserSave();
+  const engine::BrowserStore* browser = store.get();
+  save.isPersistent = [browser] { return browser->IsPersistent(); };
+  save.where = "indexeddb:merge-tower";
+  // Screenshots land in the page's memory; the page keeps the log on its console.
+  save.folder = "/tmp";
+  save.store = std::move(store);
+  return save;
+}
+
+engine::SdlVideo InstallGameBackends(engine::Runtime& runtime) {
   engine::WindowOptions window;
   window.profile = engine::GlProfile::Es30;  // WebGL 2
   window.width = 360;  // window units until the page's style sizes the canvas to the screen
@@ -33,7 +44,6 @@ engine::SdlVideo InstallGameBackends(engine::Runtime& runtime, engine::SqliteSto
   engine::InstallTweens(runtime);
   // Reports stay in the page's memory: the browser has no publisher to hand them to yet.
   engine::InstallLocalServices(runtime, "/tmp/reports.jsonl", std::make_unique<engine::BrowserVibration>());
-  engine::web::SyncSaveAfterEachCommit(store);
   return video;
 }
 

@@ -55,8 +55,9 @@ class Phone {
     this.console = [];  // { level, text } in arrival order, across reloads
   }
 
-  async connect() {
-    const target = (await CDP.List({ port: this.port })).find((t) => t.type === 'page');
+  // Drives the browser's first page, or the page `targetId` (a tab opened with Target.createTarget).
+  async connect(targetId) {
+    const target = (await CDP.List({ port: this.port })).find((t) => t.type === 'page' && (!targetId || t.id === targetId));
     this.client = await CDP({ port: this.port, target });
     const { Page, Runtime, Log, Emulation, Network } = this.client;
     Runtime.consoleAPICalled(({ type, args }) => {

@@ -28,19 +28,18 @@ for (const file of ['index.html', 'merge_tower.js', 'merge_tower.wasm', 'merge_t
 if (!fs.existsSync(chromium)) die(`no browser at ${chromium} (apt-get install chromium)`);
 fs.mkdirSync(out, { recursive: true });
 
-const kSavePath = '/persist/merge-tower/save.db';
-
-// The save file as IndexedDB holds it (IDBFS keeps one database per mounted folder), or null.
+// The saved values as IndexedDB holds them (web/save.js), or null.
 const kSaveInIndexedDb = `new Promise((resolve) => {
-  const open = indexedDB.open('/persist');
+  const open = indexedDB.open('merge-tower');
   open.onerror = () => resolve(null);
   open.onsuccess = () => {
     const db = open.result;
-    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(null); return; }
-    const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('${kSavePath}');
-    get.onsuccess = () => { const e = get.result; db.close();
-      resolve(e && e.contents ? { bytes: e.contents.length, time: Number(e.timestamp) } : null); };
-    get.onerror = () => { db.close(); resolve(null); };
+    if (!db.objectStoreNames.contains('values')) { db.close(); resolve(null); return; }
+    const values = {};
+    const all = db.transaction('values').objectStore('values').openCursor();
+    all.onsuccess = () => { const c = all.result; if (c) { values[c.key] = c.value; c.continue(); }
+      else { db.close(); resolve(Object.keys(values).length ? { values, bytes: JSON.stringify(values).length } : null); } };
+    all.onerror = () => { db.close(); resolve(null); };
   };
 })`;
 
@@ -79,25 +78,6 @@ async function playToWin(phone, timeoutMs) {
   }
   return null;
 }
-
-// The newest time IndexedDB holds for a file of the save (the database or its write-ahead log), or 0.
-const kNewestSaveWrite = `new Promise((resolve) => {
-  const open = indexedDB.open('/persist');
-  open.onerror = () => resolve(0);
-  open.onsuccess = () => {
-    const db = open.result;
-    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(0); return; }
-    const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
-    let newest = 0;
-    all.onsuccess = () => {
-      const cursor = all.result;
-      if (!cursor) { db.close(); resolve(newest); return; }
-      if (String(cursor.key).startsWith('${kSavePath}')) newest = Math.max(newest, Number(cursor.value.timestamp));
-      cursor.continue();
-    };
-    all.onerror = () => { db.close(); resolve(0); };
-  };
-})`;
 
 const results = [];
 const figures = {};
@@ -177,7 +157,7 @@ async function main() {
     });
 
     await check('the save folder is in IndexedDB after a reload', async () => {
-      const opened = phone.logLines(/save store \/persist\/merge-tower\/save\.db: level \d+/);
+      const opened = phone.logLines(/save store \S+: level \d+/);
       expect(opened.length === 1, `the game did not open its save on the persistent folder (${opened.length} lines)`);
       const written = await waitFor('the new save in IndexedDB', 1000, () => phone.evaluate(kSaveInIndexedDb)).catch(() => null);
       expect(written && written.bytes > 0, 'the save made on opening is not in IndexedDB within a second');
@@ -196,17 +176,18 @@ async function main() {
       const won = await playToWin(phone, kPlayTimeoutMs);
       expect(won, `no "level_completed" report ${kPlayTimeoutMs / 1000} s after the tutorial's OK; reports:\n${await readReports(phone)}`);
       figures.winMs = won.ms;
-      figures.winWallClock = Date.parse(won.report.time) - 1000;  // the save is written in the frame of the win
       await phone.screenshot(path.join(out, 'phone-won.png'));
     });
 
     await check('the won level is in IndexedDB within a second and the reload shows level 2', async () => {
       expect(figures.winMs !== undefined, 'level 1 was not won');
       const before = Date.now();
-      const saved = await waitFor('the save of the win in IndexedDB', 1000, async () =>
-        (await phone.evaluate(kNewestSaveWrite)) >= figures.winWallClock).catch(() => null);
+      const saved = await waitFor('the save of the win in IndexedDB', 1000, async () => {
+        const save = await phone.evaluate(kSaveInIndexedDb);
+        return save && save.values.Level === 2;
+      }).catch(() => null);
       expect(saved, `IndexedDB holds no save written after the win ${Date.now() - before} ms later`);
-      const kOpened = /save store \/persist\/merge-tower\/save\.db: level (\d+)/;
+      const kOpened = /save store \S+: level (\d+)/;
       const openedBefore = phone.logLines(kOpened).length;
       const playScenesBefore = phone.logLines(/scene "GamePlay" loaded/).length;
       await phone.reload(url);

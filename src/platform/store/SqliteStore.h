@@ -94,7 +94,7 @@ class SqliteStore final : public KeyValueStore {
   // Where an unusable file found at Path() was moved on opening; empty when none was.
   const std::filesystem::path& MovedAsidePath() const { return movedAside_; }
   // Called after every write whose transaction committed to the file (held-back changes included), never
-  // for one kept in memory only. The browser build copies the file to lasting storage from here.
+  // for one kept in memory only.
   void SetCommitListener(std::function<void()> listener) { onCommit_ = std::move(listener); }
 
  private:

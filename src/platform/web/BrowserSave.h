@@ -1,17 +1,18 @@
 #pragma once
-// The save in the browser. The page (web/pre.js) mounts a folder backed by IndexedDB where the store
-// keeps its file, and reads it back from IndexedDB before the game starts. Nothing reaches IndexedDB
-// by itself: after each committed write the page is asked to write the folder back, gathered into one
-// write-back within a quarter of a second; the page also writes it back when it is hidden or closed.
-namespace engine {
-class SqliteStore;
-}
+// The save in the browser. The page (web/pre.js) holds the play lock of this site, reads the saved
+// values from IndexedDB before the game starts and writes each commit to IndexedDB at once, as one
+// transaction. A save of the older kind (the SQLite file the page used to copy whole to IndexedDB) is
+// copied in once, when the new save is still empty; the old file itself is left as it was.
+#include "platform/store/BrowserStore.h"
+
+#include <memory>
 
 namespace engine::web {
 
-// Asks for a write-back of the save folder soon; many asks in a row make one write-back.
-void RequestSaveSync();
-// From now on, and once for what the store did on opening.
-void SyncSaveAfterEachCommit(SqliteStore& store);
+// The folder and file of the older kind of save, as the page mounts it when it may be needed.
+inline constexpr const char* kOlderSaveFile = "/persist/merge-tower/save.db";
+
+// The store on the page's saved values. Lives for the page, like the page's side it talks to.
+std::unique_ptr<BrowserStore> OpenBrowserSave();
 
 }  // namespace engine::web
