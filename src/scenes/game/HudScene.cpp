@@ -92,12 +92,14 @@ void BuildOverlays(engine::Runtime& rt, engine::SceneObject* hud, GameManager& g
                                 assets::DropButtonSprite(), kWhite);
   parts.dropButton->BindClick<&GameManager::GameStartBtn>(&game);
   // Under the level number, over the sky: the table itself stays clear.
-  engine::SceneObject* hint = ui::Rect(rt, "Merge Hint", parts.mainMenu, {0.5f, 1}, {680, 60}, {0, merge::kHintLineY});
-  ui::Text(hint, "DRAG BALLS TOGETHER TO MERGE", 32);
+  engine::SceneObject* hint = ui::Rect(rt, "Menu Hint", parts.mainMenu, {0.5f, 1}, {680, 60}, {0, merge::kHintLineY});
+  parts.menuHint = ui::Text(hint, "", 32);
+  hint->SetActive(false);  // GameHints shows it when a hint applies
 
   parts.gamePlay = ui::FullRect(rt, "GamePlayDialogue", hud);
   engine::SceneObject* turn = ui::Rect(rt, "Turn Hint", parts.gamePlay, {0.5f, 0}, {680, 60}, {0, 110});
-  ui::Text(turn, "DRAG TO TURN THE TOWER", 34);
+  parts.turnHint = ui::Text(turn, "DRAG TO TURN THE TOWER", 34);
+  turn->SetActive(false);
   parts.gamePlay->SetActive(false);
 }
 

@@ -23,6 +23,9 @@
 #include "tower/Slab_Creatioin_Manager.h"
 #include "view/CameraManager.h"
 #include "view/DepthTexture.h"
+#include "view/GameHints.h"
+#include "balls/BallSpawnManager.h"
+#include "platform/ui/UIText.h"
 
 #include <algorithm>
 
@@ -101,6 +104,22 @@ PlayScene BuildPlayScene(engine::Runtime& rt, GameAssets& assets) {
   scene.mergeUi = merge::BuildMergeUi(rt, setting, *scene.table.manager, scene.hud.dropButton, scene.hud.goldIcon);
   // The purchase button belongs to the menu overlay: it goes with the drop button when play starts.
   scene.mergeUi.purchaseButton->Owner().SetParent(scene.hud.mainMenu, false);
+
+  engine::SceneObject* hintObject = rt.CreateObject("GameHints");
+  hintObject->SetActive(false);
+  auto* hints = hintObject->AddComponent<GameHints>();
+  hints->menuHint = scene.hud.menuHint;
+  hints->turnHint = scene.hud.turnHint;
+  hints->table = scene.table.manager;
+  hints->spawner = scene.balls.spawner;
+  hints->purchaseButton = &scene.mergeUi.purchaseButton->Owner();
+  hints->purchaseHand = scene.mergeUi.hintHand;
+  hints->dropButton = &scene.hud.dropButton->Owner();
+  hints->gamePlayOverlay = scene.hud.gamePlay;
+  hints->panels = {scene.hud.settingsPanel, scene.hud.levelCompletePanel, scene.mergeUi.tutorial1Dialog,
+                   scene.mergeUi.tutorial2Dialog};
+  hints->gameSetting = &setting;
+  hintObject->SetActive(true);
 
   engine::SceneObject* hider = rt.CreateObject("Hide On Play");
   hider->SetActive(false);
