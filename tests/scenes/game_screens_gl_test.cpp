@@ -79,6 +79,14 @@ struct ScreensFixture : ::testing::Test {
     rt.Scenes().LoadScene(scenes::kPlayScene);
     bot.Seconds(1.0);
   }
+  void PressKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+  }
+  float HelixTurn() { return rt.Find("Helix")->GetTransform().EulerAngles().y; }
   engine::UIButton* Button(const char* name) {
     engine::SceneObject* o = rt.Find(name);
     return o ? o->GetComponent<engine::UIButton>() : nullptr;
@@ -217,6 +225,48 @@ TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
   EXPECT_LT(handAt->x, float(w) - 60.0f) << "the hand is off the screen's edge";
   EXPECT_NEAR(handAt->x, dropAt->x, 80.0f) << "the hand does not point at the drop button";
   EXPECT_GT(handAt->y, dropAt->y) << "the hand is not above the drop button";
+}
+
+TEST_F(ScreensFixture, PanelsHoldTheScreenAndBackClosesThem) {
+  const int w = rt.Screen().width, h = rt.Screen().height;
+  // Level 1: the settings over the introduction hide it fully; back closes the settings, then the intro.
+  LoadPlay(1, 0, "0", {});
+  ASSERT_TRUE(rt.Find("Tutorial 1 Dialog"));
+  ASSERT_TRUE(bot.Click(Button("Settings Button")));
+  bot.Frames(2);
+  engine::Image over = Shot("panels_settings_over_intro");
+  const Rgb introPanel{int(0.1f * 255), int(0.14f * 255), int(0.3f * 255)};
+  const Rgb settingsPanel{int(scenes::kDialogPanelColor[0] * 255), int(scenes::kDialogPanelColor[1] * 255),
+                          int(scenes::kDialogPanelColor[2] * 255)};
+  // Beside the settings box, where the introduction's box reached: only the dimmed play field.
+  EXPECT_LT(Share(over, 20, h / 2, 70, h / 2 + 200, [&](Rgb c) { return Near(c, introPanel, 25); }), 0.05)
+      << "the introduction shows beside the settings";
+  EXPECT_GT(Share(over, 150, 430, 570, 470, [&](Rgb c) { return Near(c, settingsPanel, 30); }), 0.4);
+  PressKey(SDLK_ESCAPE);
+  bot.Frames(2);
+  EXPECT_EQ(rt.Find("Settings Dialogue"), nullptr) << "back leaves the settings open";
+  EXPECT_NE(rt.Find("Tutorial 1 Dialog"), nullptr) << "back closed two panels at once";
+  PressKey(SDLK_AC_BACK);
+  bot.Frames(2);
+  EXPECT_EQ(rt.Find("Tutorial 1 Dialog"), nullptr) << "the phone's back leaves the introduction open";
+
+  // Level 3 during the drop: a drag on the settings' dimmed backdrop turns nothing; closed, it does.
+  LoadPlay(3, 3, "0", {1, 2, 0, 0, 0, 0});
+  ASSERT_TRUE(bot.Click(Button("Drop Button")));
+  bot.Seconds(1.0);
+  ASSERT_TRUE(bot.Click(Button("Settings Button")));
+  bot.Frames(2);
+  const float before = HelixTurn();
+  bot.Drag({w * 0.2f, h * 0.2f}, {w * 0.8f, h * 0.2f}, 10);
+  bot.Seconds(0.5);
+  Shot("panels_settings_drag");
+  EXPECT_NEAR(HelixTurn(), before, 0.01f) << "a drag under the settings turned the tower";
+  PressKey(SDLK_ESCAPE);
+  bot.Frames(2);
+  ASSERT_EQ(rt.Find("Settings Dialogue"), nullptr);
+  bot.Drag({w * 0.2f, h * 0.2f}, {w * 0.8f, h * 0.2f}, 10);
+  bot.Frames(2);
+  EXPECT_GT(std::abs(HelixTurn() - before), 1.0f) << "with the panel closed the drag should turn the tower";
 }
 
 }  // namespace

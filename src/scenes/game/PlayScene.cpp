@@ -24,6 +24,10 @@
 #include "view/CameraManager.h"
 #include "view/DepthTexture.h"
 #include "view/GameHints.h"
+#include "view/PanelStack.h"
+#include "platform/ui/Canvas.h"
+#include "view/SettingManager.h"
+#include "merge/Tutorial_Manager.h"
 #include "balls/BallSpawnManager.h"
 #include "platform/ui/UIText.h"
 
@@ -120,6 +124,18 @@ PlayScene BuildPlayScene(engine::Runtime& rt, GameAssets& assets) {
                    scene.mergeUi.tutorial2Dialog};
   hints->gameSetting = &setting;
   hintObject->SetActive(true);
+
+  engine::SceneObject* stackObject = rt.CreateObject("PanelStack");
+  stackObject->SetActive(false);
+  auto* stack = stackObject->AddComponent<PanelStack>();
+  SettingManager* settings = scene.hud.settings;
+  Tutorial_Manager* tutorial = scene.mergeUi.tutorial;
+  stack->panels = {
+      {scene.hud.settingsPanel, [settings] { settings->CloseSetting(); }, {scene.mergeUi.canvas}},
+      {scene.hud.levelCompletePanel, {}, {scene.mergeUi.canvas}},
+      {scene.mergeUi.tutorial1Dialog, [tutorial] { tutorial->TurnOffTutorial1UIBtn(); }, {}},
+  };
+  stackObject->SetActive(true);
 
   engine::SceneObject* hider = rt.CreateObject("Hide On Play");
   hider->SetActive(false);
