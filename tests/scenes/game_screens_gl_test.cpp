@@ -18,6 +18,7 @@
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
 #include "support/game_bot.h"
+#include "view/DamageSlabNotice.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -254,6 +255,11 @@ TEST_F(ScreensFixture, PanelsHoldTheScreenAndBackClosesThem) {
   LoadPlay(3, 3, "0", {1, 2, 0, 0, 0, 0});
   ASSERT_TRUE(bot.Click(Button("Drop Button")));
   bot.Seconds(1.0);
+  // The first red slab met on this install is explained over the play.
+  DamageSlabNotice::DamageSlabMet.Raise();
+  bot.Frames(2);
+  Shot("damage_slab_notice");
+  EXPECT_TRUE(rt.Find("Damage Slab Notice")) << "no word on the red slab";
   ASSERT_TRUE(bot.Click(Button("Settings Button")));
   bot.Frames(2);
   const float before = HelixTurn();

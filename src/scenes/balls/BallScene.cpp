@@ -29,6 +29,7 @@
 #include "scenes/assets/Palette.h"
 #include "scenes/assets/TowerMeshes.h"
 #include "view/BallNumber.h"
+#include "view/DamageSlabNotice.h"
 
 #include <algorithm>
 
@@ -187,6 +188,7 @@ BallController* BuildBallTemplate(engine::Runtime& rt, BallData_Asset& data, Gam
   levels->AS = source;
 
   AddBallNumber(rt, ball, filter);
+  ball->AddComponent<DamageSlabWatch>()->controller = controller;
 
   splash->ballController = controller;
   splash->splashTemplate = BuildSplashMark(rt);

@@ -20,6 +20,7 @@
 #include "scenes/assets/UiSprites.h"
 #include "scenes/game/UiKit.h"
 #include "scenes/merge/MergeTableScene.h"
+#include "view/DamageSlabNotice.h"
 #include "view/GameOver_UI.h"
 #include "view/GamePlayUI.h"
 #include "view/Level_Complete_UI.h"
@@ -86,7 +87,8 @@ void BuildTopBar(engine::Runtime& rt, GameSetting& setting, engine::SceneObject*
   parts.settingsButton->Owner().GetComponent<engine::UIImage>()->preserveAspect = true;
 }
 
-void BuildOverlays(engine::Runtime& rt, engine::SceneObject* hud, GameManager& game, HudParts& parts) {
+void BuildOverlays(engine::Runtime& rt, GameSetting& setting, engine::SceneObject* hud, GameManager& game,
+                   HudParts& parts) {
   parts.mainMenu = ui::FullRect(rt, "MainMenuDialogue", hud);
   parts.dropButton = ui::Button(rt, "Drop Button", parts.mainMenu, {0.5f, 0}, {300, 120}, {180, 120},
                                 assets::DropButtonSprite(), kWhite);
@@ -100,6 +102,22 @@ void BuildOverlays(engine::Runtime& rt, engine::SceneObject* hud, GameManager& g
   engine::SceneObject* turn = ui::Rect(rt, "Turn Hint", parts.gamePlay, {0.5f, 0}, {680, 60}, {0, 110});
   parts.turnHint = ui::Text(turn, "DRAG TO TURN THE TOWER", 34);
   turn->SetActive(false);
+
+  // Said once per install, the first time a ball bounces on a red slab; low on the screen, clear of the
+  // balls falling at the top.
+  engine::SceneObject* notice = ui::Rect(rt, "Damage Slab Notice", parts.gamePlay, {0.5f, 0}, {640, 150}, {0, 260});
+  ui::Image(notice, assets::RoundedButtonSprite(), PanelColor(), false);
+  engine::SceneObject* swatch = ui::Rect(rt, "Red Slab", notice, {0, 0.5f}, {70, 34}, {65, 0});
+  ui::Image(swatch, assets::RoundedButtonSprite(), {1, 0, 0, 1}, false);
+  ui::Text(ui::Rect(rt, "Line 1", notice, {0.5f, 0.5f}, {520, 56}, {45, 30}), "RED SLABS NEVER BREAK", 36);
+  ui::Text(ui::Rect(rt, "Line 2", notice, {0.5f, 0.5f}, {520, 56}, {45, -28}), "THEY KNOCK A BALL DOWN ONE LEVEL", 30);
+  notice->SetActive(false);
+  engine::SceneObject* noticeObject = rt.CreateObject("DamageSlabNotice", hud);
+  noticeObject->SetActive(false);
+  auto* told = noticeObject->AddComponent<DamageSlabNotice>();
+  told->banner = notice;
+  told->gameData = setting.gameData;
+  noticeObject->SetActive(true);
   parts.gamePlay->SetActive(false);
 }
 
@@ -216,7 +234,7 @@ HudParts BuildHud(engine::Runtime& rt, GameSetting& setting, engine::Camera& cam
   engine::SceneObject* hud = &parts.hud->Owner();
 
   BuildTopBar(rt, setting, hud, parts);
-  BuildOverlays(rt, hud, game, parts);
+  BuildOverlays(rt, setting, hud, game, parts);
   engine::SceneObject* uiObject = rt.CreateObject("GamePlayUI", hud);
   uiObject->SetActive(false);
   parts.gamePlayUI = uiObject->AddComponent<GamePlayUI>();
