@@ -148,8 +148,10 @@ TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
   EXPECT_TRUE(rt.Find("Tutorial 1 Dialog")) << "no introduction";
   EXPECT_FALSE(rt.FindWithTag("Ball").empty()) << "no tutorial ball falling";
   const Rgb introPanel{int(0.1f * 255), int(0.14f * 255), int(0.3f * 255)};
-  EXPECT_GT(Share(intro, 90, h / 2, 150, h / 2 + 100, [&](Rgb c) { return Near(c, introPanel, 40); }), 0.5)
+  EXPECT_GT(Share(intro, 60, 80, 120, 300, [&](Rgb c) { return Near(c, introPanel, 40); }), 0.5)
       << "the introduction's panel does not fill its box";
+  EXPECT_LT(Share(intro, 60, h / 3, w - 60, h - 300, [&](Rgb c) { return Near(c, introPanel, 25); }), 0.02)
+      << "the introduction covers the play";
   ASSERT_TRUE(bot.Click(Button("OK")));
   EXPECT_FALSE(rt.Find("Tutorial 1 Dialog"));
 
@@ -239,8 +241,8 @@ TEST_F(ScreensFixture, PanelsHoldTheScreenAndBackClosesThem) {
   const Rgb introPanel{int(0.1f * 255), int(0.14f * 255), int(0.3f * 255)};
   const Rgb settingsPanel{int(scenes::kDialogPanelColor[0] * 255), int(scenes::kDialogPanelColor[1] * 255),
                           int(scenes::kDialogPanelColor[2] * 255)};
-  // Beside the settings box, where the introduction's box reached: only the dimmed play field.
-  EXPECT_LT(Share(over, 20, h / 2, 70, h / 2 + 200, [&](Rgb c) { return Near(c, introPanel, 25); }), 0.05)
+  // Where the introduction's box is: only the dimmed play field.
+  EXPECT_LT(Share(over, 60, 80, 120, 300, [&](Rgb c) { return Near(c, introPanel, 25); }), 0.05)
       << "the introduction shows beside the settings";
   EXPECT_GT(Share(over, 150, 430, 570, 470, [&](Rgb c) { return Near(c, settingsPanel, 30); }), 0.4);
   PressKey(SDLK_ESCAPE);
