@@ -6,6 +6,8 @@
 #include "media/render_gl_support.h"
 #include "merge/MergeManager.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
@@ -48,7 +50,8 @@ bool Near(Rgb c, Rgb want, int tolerance) {
 
 struct ScreensFixture : ::testing::Test {
   void SetUp() override {
-    video = rendertest::OpenTestVideo(rt);
+    const glm::ivec2 size = WindowSize();
+    video = rendertest::OpenTestVideo(rt, engine::GlProfile::Core33, size.x, size.y);
     if (!video) GTEST_SKIP() << "no OpenGL context: " << video.error;
     engine::InstallSdlInput(rt);
     engine::InstallSdlAudio(rt);
@@ -62,6 +65,7 @@ struct ScreensFixture : ::testing::Test {
     std::filesystem::create_directories(kFolder);
   }
   void TearDown() override { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
+  virtual glm::ivec2 WindowSize() const { return {720, 1280}; }
 
   engine::Image Shot(const std::string& name) {
     engine::Image image;
@@ -276,5 +280,47 @@ TEST_F(ScreensFixture, PanelsHoldTheScreenAndBackClosesThem) {
   bot.Frames(2);
   EXPECT_GT(std::abs(HelixTurn() - before), 1.0f) << "with the panel closed the drag should turn the tower";
 }
+
+// The HUD's band and the falling balls share the screen: through a whole drop no ball is drawn under the
+// level label, the gold counter or the settings button, at the phone's and a landscape window's shape.
+struct ScreensAtSize : ScreensFixture, ::testing::WithParamInterface<glm::ivec2> {
+  glm::ivec2 WindowSize() const override { return GetParam(); }
+  std::string Suffix() const { return "_" + std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y); }
+};
+
+TEST_P(ScreensAtSize, NothingOfTheHudCoversTheFallingBalls) {
+  const char* hudParts[] = {"Level Text", "Gold Counter", "Settings Button"};
+  LoadPlay(3, 3, "20", {1, 1, 2, 3, 2, 1});
+  Shot("menu" + Suffix());
+  ASSERT_TRUE(bot.Click(Button("Drop Button")));
+  int looked = 0;
+  for (int step = 0; step < 60; ++step) {
+    bot.Frames(4);
+    if (step == 20) Shot("drop" + Suffix());
+    auto* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    for (engine::SceneObject* ball : rt.FindWithTag("Ball")) {
+      if (!ball->ActiveInHierarchy()) continue;
+      const glm::vec3 at = camera->WorldToScreenPoint(ball->GetTransform().Position());
+      if (at.z <= 0) continue;
+      ++looked;
+      const float radius = 24.0f * float(rt.Screen().height) / 1280.0f;  // about a ball's size on this screen
+      for (const char* name : hudParts) {
+        auto* rect = rt.Find(name)->GetComponent<engine::RectTransform>();
+        const engine::UIRect r = rect->ScreenRect();
+        const bool over = at.x + radius > r.x && at.x - radius < r.x + r.w && at.y + radius > r.y &&
+                          at.y - radius < r.y + r.h;
+        if (over) Shot(std::string("hud_over_ball_") + name + Suffix());
+        EXPECT_FALSE(over) << name << " over a ball at (" << at.x << ", " << at.y << ") after " << step * 4
+                           << " frames";
+        if (over) return;
+      }
+    }
+  }
+  EXPECT_GT(looked, 100) << "too few balls seen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreensAtSize,
+                         ::testing::Values(glm::ivec2{720, 1280}, glm::ivec2{1080, 1920}, glm::ivec2{1280, 720}));
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "view/DamageSlabNotice.h"
 #include "view/GameOver_UI.h"
 #include "view/GamePlayUI.h"
+#include "view/PlacementOnPlay.h"
 #include "view/Level_Complete_UI.h"
 #include "view/SettingManager.h"
 
@@ -62,6 +63,17 @@ void BuildTopBar(engine::Runtime& rt, GameSetting& setting, engine::SceneObject*
   // Between the settings button and the gold counter.
   engine::SceneObject* level = ui::Rect(rt, "Level Text", hud, {0.5f, 1}, {260, 90}, {0, kTopRowY});
   parts.levelLabel = ui::Text(level, "Level 1", 56);
+  // During the drop the balls bounce up into the top bar's middle: the label steps aside, under the
+  // settings button.
+  engine::SceneObject* placer = rt.CreateObject("Level Text Placement", hud);
+  placer->SetActive(false);
+  auto* placement = placer->AddComponent<PlacementOnPlay>();
+  placement->target = level->GetComponent<engine::RectTransform>();
+  placement->anchor = {0, 1};
+  placement->pivot = {0, 0.5f};
+  placement->position = {30, kTopRowY - 100};
+  placement->size = {230, 90};
+  placer->SetActive(true);
 
   // The gold counter, top right; the coin burst brings it onto the win screen.
   engine::SceneObject* counter = ui::Rect(rt, "Gold Counter", hud, {1, 1}, kCounterSize, kCounterPosition);
