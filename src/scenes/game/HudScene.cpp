@@ -23,6 +23,7 @@
 #include "view/DamageSlabNotice.h"
 #include "view/GameOver_UI.h"
 #include "view/GamePlayUI.h"
+#include "view/GoldCounter.h"
 #include "view/PlacementOnPlay.h"
 #include "view/Level_Complete_UI.h"
 #include "view/SettingManager.h"
@@ -90,9 +91,20 @@ void BuildTopBar(engine::Runtime& rt, GameSetting& setting, engine::SceneObject*
   walletObject->SetActive(false);
   auto* wallet = walletObject->AddComponent<Currency_Manager>();
   wallet->gameSetting = &setting;
-  wallet->CurrencyText = parts.goldLabel;
+  // The wallet writes the balance to a label of its own, off the screen; the counter's label counts up to it
+  // as the coins land.
+  engine::SceneObject* total = ui::Rect(rt, "Gold Total", counter, {0.5f, 0.5f}, {140, 74}, {34, 2});
+  wallet->CurrencyText = ui::Text(total, "0", 46);
+  total->SetActive(false);
   wallet->currencyParent = landing;
   walletObject->SetActive(true);
+  engine::SceneObject* counting = rt.CreateObject("GoldCounter", hud);
+  counting->SetActive(false);
+  auto* goldCounter = counting->AddComponent<GoldCounter>();
+  goldCounter->label = parts.goldLabel;
+  goldCounter->wallet = wallet;
+  goldCounter->gameSetting = &setting;
+  counting->SetActive(true);
 
   parts.settingsButton = ui::Button(rt, "Settings Button", hud, {0, 1}, {100, 100}, {75, kTopRowY},
                                     assets::SettingsIconSprite(), kWhite);
