@@ -36,7 +36,7 @@ constexpr glm::vec4 kWhite{1, 1, 1, 1};
 constexpr glm::vec4 kDim{0.02f, 0.03f, 0.08f, 0.55f};
 constexpr glm::vec4 kCounterColor{0.08f, 0.1f, 0.2f, 0.55f};
 constexpr glm::vec4 kGreen{0.33f, 0.78f, 0.36f, 1};
-constexpr glm::vec4 kBlue{0.26f, 0.52f, 0.95f, 1};
+constexpr glm::vec4 kGrey{0.55f, 0.58f, 0.66f, 1};
 // Coins land 93 canvas units left of the object they fly to (the coin animation's landing point).
 constexpr float kCoinLandingOffset = 93.0f;
 // The top bar's row. The coin burst moves the gold counter onto the win screen at (-125, -151) from the
@@ -203,18 +203,32 @@ void BuildLevelComplete(engine::Runtime& rt, GameSetting& setting, GameManager& 
   parts.gameOver->gameSetting = &setting;
 }
 
+// One state of a toggle, at the toggle's place in its row: its own colour, icon and word, so on and off
+// differ at a glance.
+engine::SceneObject* ToggleState(engine::Runtime& rt, engine::SceneObject* row, const char* name,
+                                 engine::SpritePtr icon, glm::vec4 colour, const char* word) {
+  engine::SceneObject* state = ui::FullRect(rt, name, row);
+  engine::SceneObject* face = ui::Rect(rt, "Face", state, {1, 0.5f}, {120, 120}, {-80, 0});
+  ui::Image(face, assets::RoundedButtonSprite(), colour, false)->raycastTarget = false;
+  ui::Image(ui::Rect(rt, "Icon", face, {0.5f, 0.5f}, {90, 90}, {0, 4}), std::move(icon))->raycastTarget = false;
+  engine::UIText* text = ui::Text(ui::Rect(rt, "Word", state, {1, 0.5f}, {110, 60}, {-210, 0}), word, 38);
+  text->color = colour;
+  return state;
+}
+
 engine::SceneObject* ToggleRow(engine::Runtime& rt, engine::SceneObject* box, const char* name, float y,
                                engine::SpritePtr on, engine::SpritePtr off, Setting_Panel& panel,
                                engine::UIButton** buttonOut) {
   engine::SceneObject* row = ui::Rect(rt, name, box, {0.5f, 0.5f}, {480, 120}, {0, y});
-  ui::Text(ui::Rect(rt, "Label", row, {0, 0.5f}, {260, 90}, {140, 0}), name, 42);
+  // Labels start on one line down the panel.
+  engine::UIText* label = ui::Text(ui::Rect(rt, "Label", row, {0, 0.5f}, {230, 90}, {0, 0}, {0, 0.5f}), name, 42);
+  label->alignment = engine::TextAlignment::MiddleLeft;
+  engine::SceneObject* onState = ToggleState(rt, row, "On", std::move(on), kGreen, "ON");
+  engine::SceneObject* offState = ToggleState(rt, row, "Off", std::move(off), kGrey, "OFF");
+  // Over both states, unseen: only takes the press.
   engine::UIButton* button = ui::Button(rt, "Toggle", row, {1, 0.5f}, {120, 120}, {-80, 0},
-                                        assets::RoundedButtonSprite(), kBlue);
-  engine::SceneObject* onImage = ui::Rect(rt, "On", &button->Owner(), {0.5f, 0.5f}, {90, 90}, {0, 4});
-  ui::Image(onImage, std::move(on));
-  engine::SceneObject* offImage = ui::Rect(rt, "Off", &button->Owner(), {0.5f, 0.5f}, {90, 90}, {0, 4});
-  ui::Image(offImage, std::move(off));
-  panel = Setting_Panel{onImage, offImage};
+                                        assets::RoundedButtonSprite(), {1, 1, 1, 0});
+  panel = Setting_Panel{onState, offState};
   *buttonOut = button;
   return row;
 }
