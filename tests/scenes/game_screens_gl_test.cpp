@@ -145,6 +145,14 @@ TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
   const auto green = [](Rgb c) { return c.g > 140 && c.g > c.r + 40 && c.g > c.b + 40; };
   EXPECT_GT(Share(loading, w / 2 - 240, h / 2 - 90, w / 2 - 20, h / 2 - 70, green), 0.6) << "no filled bar";
   EXPECT_LT(Share(loading, w / 2 + 60, h / 2 - 90, w / 2 + 240, h / 2 - 70, green), 0.1) << "bar overfilled";
+  // The title stands still from one screen to the next.
+  const auto titleTop = [&](const engine::Image& image) {
+    for (int y = h - 1; y > h / 2; --y)
+      if (Share(image, 40, y, w - 40, y + 1, white) > 0.05) return y;
+    return -1;
+  };
+  EXPECT_NEAR(titleTop(loading), titleTop(splash), 2) << "the title jumps between the splash and the loading screen";
+  EXPECT_NEAR(titleTop(boot), titleTop(splash), 2);
 
   // Level 1: the introduction over the tutorial ball's fall.
   LoadPlay(1, 0, "0", {});
