@@ -274,6 +274,23 @@ TEST_F(ScreensFixture, PanelsHoldTheScreenAndBackClosesThem) {
   bot.Frames(2);
   Shot("damage_slab_notice");
   EXPECT_TRUE(rt.Find("Damage Slab Notice")) << "no word on the red slab";
+  // A golden hit shows its "+1" where the slab is.
+  std::vector<engine::SceneObject*> slabs = rt.FindWithTag("Slab");
+  ASSERT_FALSE(slabs.empty());
+  engine::SceneObject* slab = slabs.front();
+  StaticEvents::CurrencyEvent.AddCurrency.Raise(1, slab, 0.0f);
+  bot.Frames(3);
+  engine::SceneObject* plus = rt.Find("Gold Hit");
+  ASSERT_NE(plus, nullptr) << "no +1 over the golden hit";
+  EXPECT_EQ(plus->GetComponent<engine::UIText>()->text, "+1");
+  const glm::vec3 slabAt = engine::Camera::Main()->WorldToScreenPoint(slab->GetTransform().Position());
+  const engine::UIRect plusAt = plus->GetComponent<engine::RectTransform>()->ScreenRect();
+  EXPECT_NEAR(plusAt.Center().x, slabAt.x, 10.0f);
+  EXPECT_GT(plusAt.Center().y, slabAt.y - 10.0f);
+  EXPECT_LT(plusAt.Center().y, slabAt.y + 80.0f);
+  Shot("gold_hit");
+  bot.Seconds(1.0);
+  EXPECT_EQ(rt.Find("Gold Hit"), nullptr) << "the +1 stays";
   ASSERT_TRUE(bot.Click(Button("Settings Button")));
   bot.Frames(2);
   const float before = HelixTurn();

@@ -24,6 +24,7 @@
 #include "view/GameOver_UI.h"
 #include "view/GamePlayUI.h"
 #include "view/GoldCounter.h"
+#include "view/GoldHitPopups.h"
 #include "view/PlacementOnPlay.h"
 #include "view/Level_Complete_UI.h"
 #include "view/SettingManager.h"
@@ -285,6 +286,20 @@ HudParts BuildHud(engine::Runtime& rt, GameSetting& setting, engine::Camera& cam
   BuildLevelComplete(rt, setting, game, parts);
   BuildCoins(rt, setting, parts, hud);
   BuildSettings(rt, setting, parts);
+
+  // "+1" over every golden hit, above the play and under the dialogs.
+  engine::Canvas* popups = ui::Canvas(rt, "Gold Hit Canvas", kHudOrder + 1);
+  engine::SceneObject* popupObject = rt.CreateObject("GoldHitPopups", &popups->Owner());
+  popupObject->SetActive(false);
+  auto* gold = popupObject->AddComponent<GoldHitPopups>();
+  gold->canvas = popups;
+  for (int i = 0; i < 8; ++i) {
+    engine::SceneObject* label = ui::Rect(rt, "Gold Hit", &popups->Owner(), {0, 0}, {120, 60}, {0, 0});
+    engine::UIText* text = ui::Text(label, "+1", 44);
+    text->color = assets::CoinColor();
+    gold->labels.emplace_back(text);
+  }
+  popupObject->SetActive(true);
   return parts;
 }
 
