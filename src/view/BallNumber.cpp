@@ -19,6 +19,41 @@ constexpr glm::vec4 kDropFlash{1.0f, 0.35f, 0.3f, 1.0f};
 void BallNumber::OnEnable() {
   shown_ = 0;
   popLeft_ = 0.0f;
+  everyNumber_.push_back(this);
+}
+
+void BallNumber::OnDisable() { std::erase(everyNumber_, this); }
+
+bool BallNumber::Extent(glm::vec3& centre, float& radius) const {
+  const engine::MeshFilter* mesh = model.Get();
+  if (!mesh) return false;
+  const engine::Bounds& bounds = mesh->MeshBounds();
+  const engine::Transform& t = mesh->GetTransform();
+  centre = t.TransformPoint(bounds.center);
+  radius = glm::max(glm::max(bounds.extents.x, bounds.extents.y), bounds.extents.z) * t.LossyScale().x;
+  return true;
+}
+
+bool BallNumber::Covered(const glm::vec3& camera) const {
+  glm::vec3 mine;
+  float myRadius = 0;
+  if (!Extent(mine, myRadius)) return false;
+  const glm::vec3 view = mine - camera;
+  const float myDistance = glm::length(view);
+  if (myDistance < 1e-4f) return false;
+  const glm::vec3 ray = view / myDistance;
+  for (const BallNumber* other : everyNumber_) {
+    if (other == this || !other->label || !other->Owner().ActiveInHierarchy()) continue;
+    glm::vec3 theirs;
+    float theirRadius = 0;
+    if (!other->Extent(theirs, theirRadius)) continue;
+    const glm::vec3 toOther = theirs - camera;
+    const float along = glm::dot(toOther, ray);
+    if (along >= myDistance - 1e-4f) continue;  // not nearer
+    const float across = glm::length(toOther - ray * along);
+    if (across < 0.8f * glm::max(myRadius, theirRadius)) return true;
+  }
+  return false;
 }
 
 int BallNumber::CurrentLevel() {
@@ -54,6 +89,10 @@ void BallNumber::OnLateUpdate() {
     pop = std::sin(std::clamp(1.0f - popLeft_ / kPopSeconds, 0.0f, 1.0f) * 3.14159265f);
   }
   sprite->color = dropped_ && popLeft_ > 0.0f ? kDropFlash : glm::vec4(1);
+  if (engine::Camera* camera = engine::Camera::Main()) {
+    const bool covered = Covered(camera->GetTransform().Position());
+    if (sprite->Enabled() == covered) sprite->SetEnabled(!covered);
+  }
   Place(pop);
 }
 
@@ -62,11 +101,9 @@ void BallNumber::Place(float pop) {
   engine::MeshFilter* mesh = model.Get();
   engine::SpriteRenderer* sprite = label.Get();
   if (!camera || !mesh || !sprite) return;
-  const engine::Bounds& bounds = mesh->MeshBounds();
-  engine::Transform& meshTransform = mesh->GetTransform();
-  const glm::vec3 centre = meshTransform.TransformPoint(bounds.center);
-  const float radius = glm::max(glm::max(bounds.extents.x, bounds.extents.y), bounds.extents.z) *
-                       meshTransform.LossyScale().x;
+  glm::vec3 centre;
+  float radius = 0;
+  Extent(centre, radius);
   engine::Transform& cameraTransform = camera->GetTransform();
   const glm::vec3 toCamera = cameraTransform.Position() - centre;
   const float distance = glm::length(toCamera);

@@ -4,9 +4,11 @@
 // a demotion, a level lost through damage) and pops when it changes; a drop also flashes it red, so the
 // player sees the ball lose a level even where the level change itself is silent.
 #include "platform/core/Component.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/Texture.h"
 
 #include <functional>
+#include <vector>
 
 namespace engine {
 class MeshFilter;
@@ -27,11 +29,19 @@ class BallNumber : public engine::Component {
   // The level shown (0 before the first frame).
   int ShownLevel() const { return shown_; }
   void OnEnable() override;
+  void OnDisable() override;
   void OnLateUpdate() override;
 
  private:
   int CurrentLevel();
+  // Centre and outer radius of the model in the world; false without a model.
+  bool Extent(glm::vec3& centre, float& radius) const;
+  // True when a ball nearer the camera covers the middle of this one: its number would clash with the
+  // nearer ball's, so only the nearer one is shown.
+  bool Covered(const glm::vec3& camera) const;
   void Place(float pop);
+
+  static inline std::vector<BallNumber*> everyNumber_;
 
   engine::Ref<BallController> controller_;
   engine::Ref<Mergeable> mergeable_;
