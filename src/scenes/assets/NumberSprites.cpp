@@ -75,7 +75,7 @@ engine::SpritePtr Paint(int number) {
   const Shape number_ = Union(std::move(glyphs));
   canvas.Fill(Translate(Grow(number_, 0.05f), {0.012f, -0.018f}), glm::vec4(0, 0, 0, 0.35f), 0.02f);
   canvas.Fill(Grow(number_, 0.042f), glm::vec4(0.05f, 0.06f, 0.12f, 0.92f));
-  canvas.Fill(number_, glm::vec4(1));
+  canvas.Fill(number_, glm::vec4(0.97f, 0.97f, 0.97f, 1));  // a touch under white, like every lit thing
   const std::string name = "Ball Number " + digits;
   return WholeSprite(name, canvas.ToTexture(name));
 }
