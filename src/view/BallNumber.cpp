@@ -24,6 +24,12 @@ void BallNumber::OnEnable() {
 
 void BallNumber::OnDisable() { std::erase(everyNumber_, this); }
 
+engine::Camera* BallNumber::MainCamera() {
+  engine::Camera* camera = camera_.Get();
+  if (!camera || !camera->IsActiveAndEnabled()) camera_ = camera = engine::Camera::Main();
+  return camera;
+}
+
 bool BallNumber::Extent(glm::vec3& centre, float& radius) const {
   const engine::MeshFilter* mesh = model.Get();
   if (!mesh) return false;
@@ -89,7 +95,7 @@ void BallNumber::OnLateUpdate() {
     pop = std::sin(std::clamp(1.0f - popLeft_ / kPopSeconds, 0.0f, 1.0f) * 3.14159265f);
   }
   sprite->color = dropped_ && popLeft_ > 0.0f ? kDropFlash : glm::vec4(1);
-  if (engine::Camera* camera = engine::Camera::Main()) {
+  if (engine::Camera* camera = MainCamera()) {
     const bool covered = Covered(camera->GetTransform().Position());
     if (sprite->Enabled() == covered) sprite->SetEnabled(!covered);
   }
@@ -97,7 +103,7 @@ void BallNumber::OnLateUpdate() {
 }
 
 void BallNumber::Place(float pop) {
-  engine::Camera* camera = engine::Camera::Main();
+  engine::Camera* camera = MainCamera();
   engine::MeshFilter* mesh = model.Get();
   engine::SpriteRenderer* sprite = label.Get();
   if (!camera || !mesh || !sprite) return;

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace engine {
+class Camera;
 class MeshFilter;
 class SpriteRenderer;
 }  // namespace engine
@@ -43,6 +44,9 @@ class BallNumber : public engine::Component {
 
   static inline std::vector<BallNumber*> everyNumber_;
 
+  engine::Camera* MainCamera();
+
+  engine::Ref<engine::Camera> camera_;  // looked up once: a lookup makes a list
   engine::Ref<BallController> controller_;
   engine::Ref<Mergeable> mergeable_;
   int shown_ = 0;
