@@ -314,7 +314,7 @@ struct ScreensAtSize : ScreensFixture, ::testing::WithParamInterface<glm::ivec2>
 };
 
 TEST_P(ScreensAtSize, NothingOfTheHudCoversTheFallingBalls) {
-  const char* hudParts[] = {"Level Text", "Gold Counter", "Settings Button"};
+  const char* hudParts[] = {"Level Text", "Gold Counter", "Settings Button", "Rows Left"};
   LoadPlay(3, 3, "20", {1, 1, 2, 3, 2, 1});
   Shot("menu" + Suffix());
   ASSERT_TRUE(bot.Click(Button("Drop Button")));
@@ -343,6 +343,11 @@ TEST_P(ScreensAtSize, NothingOfTheHudCoversTheFallingBalls) {
     }
   }
   EXPECT_GT(looked, 100) << "too few balls seen";
+  // The rows still to go, counted down the tower.
+  engine::SceneObject* rows = rt.Find("Rows Left");
+  ASSERT_NE(rows, nullptr);
+  const std::string rowsText = rows->GetComponent<engine::UIText>()->text;
+  EXPECT_NE(rowsText.find("TO GO"), std::string::npos) << rowsText;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreensAtSize,

@@ -25,6 +25,8 @@
 #include "view/DepthTexture.h"
 #include "view/GameHints.h"
 #include "view/PanelStack.h"
+#include "view/RowsLeft.h"
+#include "scenes/game/UiKit.h"
 #include "platform/ui/Canvas.h"
 #include "view/SettingManager.h"
 #include "merge/Tutorial_Manager.h"
@@ -146,6 +148,13 @@ PlayScene BuildPlayScene(engine::Runtime& rt, GameAssets& assets) {
 
   BuildPole(rt, assets.levels.CurrentLevel);
   scene.tower = tower::BuildTowerScene(rt, &setting);
+
+  // How many rows are left, under the gold counter during the drop.
+  engine::SceneObject* rows = scenes::ui::Rect(rt, "Rows Left", scene.hud.gamePlay, {1, 1}, {240, 56}, {-125, -251});
+  auto* rowsLeft = rows->AddComponent<RowsLeft>();
+  rowsLeft->label = scenes::ui::Text(rows, "", 34);
+  rowsLeft->builder = scene.tower.builder;
+
 
   engine::SceneObject* outcome = rt.CreateObject("Outcome");
   outcome->SetActive(false);
