@@ -1,4 +1,6 @@
 #include "app/DesktopBackends.h"
+
+#include "platform/render/RenderServer.h"
 #include "app/GameBackends.h"
 
 #include "platform/core/Log.h"
@@ -41,6 +43,8 @@ engine::SdlVideo InstallDesktopBackends(engine::Runtime& runtime, const engine::
                  "\" video driver); start the game from a desktop session";
     return none;
   }
+  // A still table is not drawn again 60 times a second: the window keeps showing the last frame.
+  video.server->SetSkipsStillFrames(true);
   engine::InstallSdlInput(runtime);
   engine::InstallSdlAudio(runtime);
   scenes::RegisterGameLayers();

@@ -239,6 +239,13 @@ bool GameData::SetTutorial(std::int32_t value) {
   return store != nullptr && store->SetInt(GamePrefKeys::Tutorial, value);
 }
 
+bool GameData::SetDamageSlabTold() {
+  auto* store = Writer("SetDamageSlabTold", GamePrefKeys::DamageSlabTold);
+  return store != nullptr && store->SetInt(GamePrefKeys::DamageSlabTold, 1);
+}
+
+bool GameData::GetDamageSlabTold() const { return ReadInt("GetDamageSlabTold", GamePrefKeys::DamageSlabTold, 0) != 0; }
+
 std::int32_t GameData::GetTutorial() const {
   return ReadInt("GetTutorial", GamePrefKeys::Tutorial, 0);
 }

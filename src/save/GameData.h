@@ -84,6 +84,9 @@ class GameData {
   bool SetTutorial(std::int32_t value);
   std::int32_t GetTutorial() const;  // 0 when missing
 
+  bool SetDamageSlabTold();
+  bool GetDamageSlabTold() const;  // false when missing
+
   bool HasKeySetting() const;
   bool SetSetting(const Setting_& setting);
   Setting_ GetSetting() const;

@@ -18,6 +18,8 @@ struct GamePrefKeys {
   static constexpr std::string_view LevelData = "LevelData";
   static constexpr std::string_view Price = "Price";
   static constexpr std::string_view Setting = "Setting";
+  // 1 once the player has been told what a red (damage) slab does: told once per install.
+  static constexpr std::string_view DamageSlabTold = "DamageSlabTold";
   // Present only while a won level's writes are under way: the level number and record being stored.
   static constexpr std::string_view LevelAdvance = "LevelAdvance";
 

@@ -64,3 +64,42 @@ TEST(RenderHeadless, ComponentsWithoutARenderServerDoNothingAndSayItOnce) {
 }
 
 }  // namespace
+
+// A still picture is drawn once: frames that would draw it again are not handed to the backend, until
+// something moves or changes colour, a redraw is asked for (the window was uncovered), or a screenshot is
+// taken. Off (the default), every frame is drawn.
+namespace {
+
+TEST(RenderHeadless, StillFramesAreDrawnOnceWhenAsked) {
+  Runtime rt;
+  auto& server = rt.AddServer<RenderServer>(std::make_unique<RenderServer>());
+  auto& backend = static_cast<HeadlessRenderBackend&>(server.Backend());
+  rendertest::TestScene s = rendertest::BuildTestScene(rt);
+  rt.RunFrames(3, 1.0f / 60.0f);
+  EXPECT_EQ(backend.FramesDrawn(), 3) << "off: every frame is drawn";
+
+  server.SetSkipsStillFrames(true);
+  rt.RunSeconds(1.0, 1.0f / 60.0f);  // the particle burst plays out, then nothing moves
+  const int settled = backend.FramesDrawn();
+  rt.RunFrames(30, 1.0f / 60.0f);
+  EXPECT_EQ(backend.FramesDrawn(), settled) << "a still frame was drawn again";
+  EXPECT_FALSE(server.LastFrameDrawn());
+
+  s.litB->GetMaterial().color = {0, 0, 1, 1};
+  rt.StepFrame(1.0f / 60.0f);
+  EXPECT_EQ(backend.FramesDrawn(), settled + 1) << "a colour change must be drawn";
+  EXPECT_TRUE(server.LastFrameDrawn());
+  s.litB->Owner().GetTransform().SetPosition(s.litB->Owner().GetTransform().Position() + glm::vec3(0.01f, 0, 0));
+  rt.StepFrame(1.0f / 60.0f);
+  EXPECT_EQ(backend.FramesDrawn(), settled + 2) << "a move must be drawn";
+  rt.StepFrame(1.0f / 60.0f);
+  EXPECT_EQ(backend.FramesDrawn(), settled + 2);
+
+  server.RequestRedraw();
+  rt.StepFrame(1.0f / 60.0f);
+  EXPECT_EQ(backend.FramesDrawn(), settled + 3) << "an asked-for redraw";
+  server.DrawCurrentFrame();
+  EXPECT_EQ(backend.FramesDrawn(), settled + 4) << "a screenshot always draws";
+}
+
+}  // namespace

@@ -15,10 +15,13 @@ struct Signature {
 };
 
 Signature SignatureOf(const engine::Mesh& m) {
+  // Relative to the outermost point: the shape, whatever the size.
+  float outer = 0.0f;
+  for (const auto& p : m.positions) outer = std::max(outer, glm::length(p));
   Signature s{m.positions.size(), 1e9f, 0.0f};
   for (const auto& p : m.positions) {
-    s.minRadius = std::min(s.minRadius, glm::length(p));
-    s.meanRadius += glm::length(p);
+    s.minRadius = std::min(s.minRadius, glm::length(p) / outer);
+    s.meanRadius += glm::length(p) / outer;
   }
   s.meanRadius /= float(m.positions.size());
   return s;
@@ -42,7 +45,9 @@ TEST(AssetsBallModelsTest, EveryLevelHasAClosedOutwardModelOfBallSize) {
     }
     for (const auto& p : model->mesh->positions) maxRadius = std::max(maxRadius, glm::length(p));
     EXPECT_EQ(inward, 0);
-    EXPECT_NEAR(maxRadius, 0.5f, 1e-4f);
+    EXPECT_NEAR(assets::SilhouetteRadius(*model->mesh), 0.5f * assets::BallSizeFactor(level), 0.01f);
+    EXPECT_LE(maxRadius, 0.72f) << "a ball stays within its slot";
+    if (level > 1) EXPECT_GT(assets::BallSizeFactor(level), assets::BallSizeFactor(level - 1) * 1.02f) << "grows with the level";
     EXPECT_FLOAT_EQ(model->color.w, 1.0f);
     for (int c = 0; c < 3; ++c) {
       EXPECT_GE(model->color[c], 0.0f);

@@ -32,7 +32,7 @@ const SpriteCase kDrawn[] = {
     {assets::DropButtonSprite, 320, 128},  {BuyOn, 320, 128}, {BuyOff, 320, 128}, {BallOn, 96, 96},
     {BallOff, 96, 96},        {assets::SettingsIconSprite, 128, 128}, {SoundOn, 128, 128}, {SoundOff, 128, 128},
     {VibrationOn, 128, 128}, {VibrationOff, 128, 128}, {assets::CloseIconSprite, 128, 128},
-    {assets::ProgressBarFillSprite, 256, 32},
+    {assets::ProgressBarFillSprite, 508, 32}, {assets::ProgressBarTrackSprite, 520, 44},
 };
 
 uint8_t AlphaAt(const engine::Texture& t, int x, int y) { return t.rgba[std::size_t(y * t.width + x) * 4 + 3]; }

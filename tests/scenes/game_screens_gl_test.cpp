@@ -6,6 +6,8 @@
 #include "media/render_gl_support.h"
 #include "merge/MergeManager.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
@@ -18,6 +20,7 @@
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
 #include "support/game_bot.h"
+#include "view/DamageSlabNotice.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -47,7 +50,8 @@ bool Near(Rgb c, Rgb want, int tolerance) {
 
 struct ScreensFixture : ::testing::Test {
   void SetUp() override {
-    video = rendertest::OpenTestVideo(rt);
+    const glm::ivec2 size = WindowSize();
+    video = rendertest::OpenTestVideo(rt, engine::GlProfile::Core33, size.x, size.y);
     if (!video) GTEST_SKIP() << "no OpenGL context: " << video.error;
     engine::InstallSdlInput(rt);
     engine::InstallSdlAudio(rt);
@@ -61,6 +65,7 @@ struct ScreensFixture : ::testing::Test {
     std::filesystem::create_directories(kFolder);
   }
   void TearDown() override { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
+  virtual glm::ivec2 WindowSize() const { return {720, 1280}; }
 
   engine::Image Shot(const std::string& name) {
     engine::Image image;
@@ -79,6 +84,14 @@ struct ScreensFixture : ::testing::Test {
     rt.Scenes().LoadScene(scenes::kPlayScene);
     bot.Seconds(1.0);
   }
+  void PressKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+  }
+  float HelixTurn() { return rt.Find("Helix")->GetTransform().EulerAngles().y; }
   engine::UIButton* Button(const char* name) {
     engine::SceneObject* o = rt.Find(name);
     return o ? o->GetComponent<engine::UIButton>() : nullptr;
@@ -132,6 +145,14 @@ TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
   const auto green = [](Rgb c) { return c.g > 140 && c.g > c.r + 40 && c.g > c.b + 40; };
   EXPECT_GT(Share(loading, w / 2 - 240, h / 2 - 90, w / 2 - 20, h / 2 - 70, green), 0.6) << "no filled bar";
   EXPECT_LT(Share(loading, w / 2 + 60, h / 2 - 90, w / 2 + 240, h / 2 - 70, green), 0.1) << "bar overfilled";
+  // The title stands still from one screen to the next.
+  const auto titleTop = [&](const engine::Image& image) {
+    for (int y = h - 1; y > h / 2; --y)
+      if (Share(image, 40, y, w - 40, y + 1, white) > 0.05) return y;
+    return -1;
+  };
+  EXPECT_NEAR(titleTop(loading), titleTop(splash), 2) << "the title jumps between the splash and the loading screen";
+  EXPECT_NEAR(titleTop(boot), titleTop(splash), 2);
 
   // Level 1: the introduction over the tutorial ball's fall.
   LoadPlay(1, 0, "0", {});
@@ -139,8 +160,10 @@ TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
   EXPECT_TRUE(rt.Find("Tutorial 1 Dialog")) << "no introduction";
   EXPECT_FALSE(rt.FindWithTag("Ball").empty()) << "no tutorial ball falling";
   const Rgb introPanel{int(0.1f * 255), int(0.14f * 255), int(0.3f * 255)};
-  EXPECT_GT(Share(intro, 90, h / 2, 150, h / 2 + 100, [&](Rgb c) { return Near(c, introPanel, 40); }), 0.5)
+  EXPECT_GT(Share(intro, 60, 80, 120, 300, [&](Rgb c) { return Near(c, introPanel, 40); }), 0.5)
       << "the introduction's panel does not fill its box";
+  EXPECT_LT(Share(intro, 60, h / 3, w - 60, h - 300, [&](Rgb c) { return Near(c, introPanel, 25); }), 0.02)
+      << "the introduction covers the play";
   ASSERT_TRUE(bot.Click(Button("OK")));
   EXPECT_FALSE(rt.Find("Tutorial 1 Dialog"));
 
@@ -218,5 +241,116 @@ TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
   EXPECT_NEAR(handAt->x, dropAt->x, 80.0f) << "the hand does not point at the drop button";
   EXPECT_GT(handAt->y, dropAt->y) << "the hand is not above the drop button";
 }
+
+TEST_F(ScreensFixture, PanelsHoldTheScreenAndBackClosesThem) {
+  const int w = rt.Screen().width, h = rt.Screen().height;
+  // Level 1: the settings over the introduction hide it fully; back closes the settings, then the intro.
+  LoadPlay(1, 0, "0", {});
+  ASSERT_TRUE(rt.Find("Tutorial 1 Dialog"));
+  ASSERT_TRUE(bot.Click(Button("Settings Button")));
+  bot.Frames(2);
+  engine::Image over = Shot("panels_settings_over_intro");
+  const Rgb introPanel{int(0.1f * 255), int(0.14f * 255), int(0.3f * 255)};
+  const Rgb settingsPanel{int(scenes::kDialogPanelColor[0] * 255), int(scenes::kDialogPanelColor[1] * 255),
+                          int(scenes::kDialogPanelColor[2] * 255)};
+  // Where the introduction's box is: only the dimmed play field.
+  EXPECT_LT(Share(over, 60, 80, 120, 300, [&](Rgb c) { return Near(c, introPanel, 25); }), 0.05)
+      << "the introduction shows beside the settings";
+  EXPECT_GT(Share(over, 150, 430, 570, 470, [&](Rgb c) { return Near(c, settingsPanel, 30); }), 0.4);
+  PressKey(SDLK_ESCAPE);
+  bot.Frames(2);
+  EXPECT_EQ(rt.Find("Settings Dialogue"), nullptr) << "back leaves the settings open";
+  EXPECT_NE(rt.Find("Tutorial 1 Dialog"), nullptr) << "back closed two panels at once";
+  PressKey(SDLK_AC_BACK);
+  bot.Frames(2);
+  EXPECT_EQ(rt.Find("Tutorial 1 Dialog"), nullptr) << "the phone's back leaves the introduction open";
+
+  // Level 3 during the drop: a drag on the settings' dimmed backdrop turns nothing; closed, it does.
+  LoadPlay(3, 3, "0", {1, 2, 0, 0, 0, 0});
+  ASSERT_TRUE(bot.Click(Button("Drop Button")));
+  bot.Seconds(1.0);
+  // The first red slab met on this install is explained over the play.
+  DamageSlabNotice::DamageSlabMet.Raise();
+  bot.Frames(2);
+  Shot("damage_slab_notice");
+  EXPECT_TRUE(rt.Find("Damage Slab Notice")) << "no word on the red slab";
+  // A golden hit shows its "+1" where the slab is.
+  std::vector<engine::SceneObject*> slabs = rt.FindWithTag("Slab");
+  ASSERT_FALSE(slabs.empty());
+  engine::SceneObject* slab = slabs.front();
+  StaticEvents::CurrencyEvent.AddCurrency.Raise(1, slab, 0.0f);
+  bot.Frames(3);
+  engine::SceneObject* plus = rt.Find("Gold Hit");
+  ASSERT_NE(plus, nullptr) << "no +1 over the golden hit";
+  EXPECT_EQ(plus->GetComponent<engine::UIText>()->text, "+1");
+  const glm::vec3 slabAt = engine::Camera::Main()->WorldToScreenPoint(slab->GetTransform().Position());
+  const engine::UIRect plusAt = plus->GetComponent<engine::RectTransform>()->ScreenRect();
+  EXPECT_NEAR(plusAt.Center().x, slabAt.x, 10.0f);
+  EXPECT_GT(plusAt.Center().y, slabAt.y - 10.0f);
+  EXPECT_LT(plusAt.Center().y, slabAt.y + 80.0f);
+  Shot("gold_hit");
+  bot.Seconds(1.0);
+  EXPECT_EQ(rt.Find("Gold Hit"), nullptr) << "the +1 stays";
+  ASSERT_TRUE(bot.Click(Button("Settings Button")));
+  bot.Frames(2);
+  const float before = HelixTurn();
+  bot.Drag({w * 0.2f, h * 0.2f}, {w * 0.8f, h * 0.2f}, 10);
+  bot.Seconds(0.5);
+  Shot("panels_settings_drag");
+  EXPECT_NEAR(HelixTurn(), before, 0.01f) << "a drag under the settings turned the tower";
+  PressKey(SDLK_ESCAPE);
+  bot.Frames(2);
+  ASSERT_EQ(rt.Find("Settings Dialogue"), nullptr);
+  bot.Drag({w * 0.2f, h * 0.2f}, {w * 0.8f, h * 0.2f}, 10);
+  bot.Frames(2);
+  EXPECT_GT(std::abs(HelixTurn() - before), 1.0f) << "with the panel closed the drag should turn the tower";
+}
+
+// The HUD's band and the falling balls share the screen: through a whole drop no ball is drawn under the
+// level label, the gold counter or the settings button, at the phone's and a landscape window's shape.
+struct ScreensAtSize : ScreensFixture, ::testing::WithParamInterface<glm::ivec2> {
+  glm::ivec2 WindowSize() const override { return GetParam(); }
+  std::string Suffix() const { return "_" + std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y); }
+};
+
+TEST_P(ScreensAtSize, NothingOfTheHudCoversTheFallingBalls) {
+  const char* hudParts[] = {"Level Text", "Gold Counter", "Settings Button", "Rows Left"};
+  LoadPlay(3, 3, "20", {1, 1, 2, 3, 2, 1});
+  Shot("menu" + Suffix());
+  ASSERT_TRUE(bot.Click(Button("Drop Button")));
+  int looked = 0;
+  for (int step = 0; step < 60; ++step) {
+    bot.Frames(4);
+    if (step == 20) Shot("drop" + Suffix());
+    auto* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    for (engine::SceneObject* ball : rt.FindWithTag("Ball")) {
+      if (!ball->ActiveInHierarchy()) continue;
+      const glm::vec3 at = camera->WorldToScreenPoint(ball->GetTransform().Position());
+      if (at.z <= 0) continue;
+      ++looked;
+      const float radius = 24.0f * float(rt.Screen().height) / 1280.0f;  // about a ball's size on this screen
+      for (const char* name : hudParts) {
+        auto* rect = rt.Find(name)->GetComponent<engine::RectTransform>();
+        const engine::UIRect r = rect->ScreenRect();
+        const bool over = at.x + radius > r.x && at.x - radius < r.x + r.w && at.y + radius > r.y &&
+                          at.y - radius < r.y + r.h;
+        if (over) Shot(std::string("hud_over_ball_") + name + Suffix());
+        EXPECT_FALSE(over) << name << " over a ball at (" << at.x << ", " << at.y << ") after " << step * 4
+                           << " frames";
+        if (over) return;
+      }
+    }
+  }
+  EXPECT_GT(looked, 100) << "too few balls seen";
+  // The rows still to go, counted down the tower.
+  engine::SceneObject* rows = rt.Find("Rows Left");
+  ASSERT_NE(rows, nullptr);
+  const std::string rowsText = rows->GetComponent<engine::UIText>()->text;
+  EXPECT_NE(rowsText.find("TO GO"), std::string::npos) << rowsText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreensAtSize,
+                         ::testing::Values(glm::ivec2{720, 1280}, glm::ivec2{1080, 1920}, glm::ivec2{1280, 720}));
 
 }  // namespace

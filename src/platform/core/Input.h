@@ -22,13 +22,18 @@ struct PointerState {
 class InputState {
  public:
   const PointerState& Pointer() const { return pointer_; }
+  // The game's one "back": Escape on a desktop, the phone's back key or gesture in the browser. Backends
+  // call PressBack; the game reads BackPressed in the same frame.
+  bool BackPressed() const { return back_; }
 
   // Feeding, from a backend or a test. BeginFrame clears the per-frame edges.
   void BeginFrame() {
     pointer_.pressedThisFrame = false;
     pointer_.releasedThisFrame = false;
     pointer_.delta = glm::vec2(0);
+    back_ = false;
   }
+  void PressBack() { back_ = true; }
   void PointerDown(const glm::vec2& p) {
     Move(p);
     pointer_.held = true;
@@ -47,6 +52,7 @@ class InputState {
     pointer_.position = p;
   }
   PointerState pointer_;
+  bool back_ = false;
 };
 
 }  // namespace engine

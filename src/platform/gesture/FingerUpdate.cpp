@@ -12,6 +12,11 @@ void FingerUpdate::OnUpdate() {
   Runtime& rt = Runtime::Current();
   const PointerState& pointer = rt.Input().Pointer();
   if (!pointer.held && !pointer.releasedThisFrame) return;
+  if (pointer.pressedThisFrame) ignoring_ = pressTaken && pressTaken();
+  if (ignoring_) {
+    if (!pointer.held) ignoring_ = false;
+    return;
+  }
 
   // A finger coming down grabs without moving: the pointer may have jumped there from far away.
   const float dpi = rt.Screen().dpiScale;

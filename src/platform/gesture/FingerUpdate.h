@@ -11,6 +11,8 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Ref.h"
 
+#include <functional>
+
 namespace engine {
 
 class ManualRotation;
@@ -22,8 +24,14 @@ class FingerUpdate final : public Component {
 
   Ref<ManualRotation> receiver;  // unset: the ManualRotation on this object
   Event<void(glm::vec2)> OnDrag;
+  // Asked when a finger comes down: true when something else took the press (a panel or a button over
+  // the object); that finger's whole drag then turns nothing.
+  std::function<bool()> pressTaken;
 
   void OnUpdate() override;
+
+ private:
+  bool ignoring_ = false;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ struct MeshDraw {
   Shading shading = Shading::Lit;
   bool doubleSided = false;
   float viewDepth = 0;  // distance along the camera's forward axis, for sorting
+  bool operator==(const MeshDraw&) const = default;
 };
 
 // Camera-facing and CPU-built geometry (sprites, particles, trails): triangle lists in world space.
@@ -29,6 +30,7 @@ struct DynamicVertex {
   glm::vec3 position{0};
   glm::vec2 uv{0};
   glm::vec4 color{1};
+  bool operator==(const DynamicVertex&) const = default;
 };
 
 struct DynamicDraw {
@@ -36,6 +38,7 @@ struct DynamicDraw {
   uint32_t vertexCount = 0;
   TexturePtr texture;  // null: plain colour
   float viewDepth = 0;
+  bool operator==(const DynamicDraw&) const = default;
 };
 
 // Transparent things are drawn in this order (farthest first), meshes and dynamic geometry interleaved.
@@ -45,6 +48,7 @@ struct TransparentEntry {
   uint32_t index = 0;  // into transparentMeshes or dynamic
   float viewDepth = 0;
   uint32_t sequence = 0;  // submission order, which breaks depth ties
+  bool operator==(const TransparentEntry&) const = default;
 };
 
 struct CameraPass {
@@ -62,6 +66,7 @@ struct CameraPass {
   std::vector<DynamicVertex> vertices;
   std::vector<TransparentEntry> transparentOrder;
 
+  bool operator==(const CameraPass&) const = default;
   // Back to a fresh pass, keeping the lists' buffers.
   void ResetKeepingBuffers() {
     auto a = std::move(opaque), b = std::move(transparentMeshes);
@@ -84,6 +89,7 @@ struct Lighting {
   glm::vec3 lightColor{1};             // colour times intensity
   float specular = 0;  // strength of the light's highlight
   float rim = 0;       // strength of the sky-coloured glow on edges turned away from the viewer
+  bool operator==(const Lighting&) const = default;
 };
 
 // A soft dark disc on the lit surfaces straight below a round thing (a ball), fading as it rises.
@@ -91,6 +97,7 @@ struct BlobShadow {
   glm::vec3 center{0};  // world
   float radius = 0.5f;  // world units
   float strength = 0.5f;  // darkening right under a resting caster, 0..1
+  bool operator==(const BlobShadow&) const = default;
 };
 inline constexpr std::size_t kMaxBlobShadows = 8;
 
@@ -123,6 +130,7 @@ struct UiDraw {
   glm::vec4 shadowColor{0};
   glm::vec2 shadowOffset{0};
 
+  bool operator==(const UiDraw&) const = default;
   // Back to a fresh draw, keeping the text's buffer.
   void ResetKeepingBuffers() {
     std::string keep = std::move(text);
@@ -140,6 +148,7 @@ struct CanvasOverlay {
   uint32_t afterUi = 0;  // drawn once ui[0, afterUi) is drawn
   CameraPass pass;       // clearColor false
 
+  bool operator==(const CanvasOverlay&) const = default;
   void ResetKeepingBuffers() {
     afterUi = 0;
     pass.ResetKeepingBuffers();
@@ -165,6 +174,9 @@ struct DrawList {
   std::vector<CameraPass> passes;
   std::vector<UiDraw> ui;
   std::vector<CanvasOverlay> canvasOverlays;  // ascending afterUi
+
+  // Two frames that would draw the same picture (the same things, in the same places and colours).
+  bool operator==(const DrawList&) const = default;
 
   void Clear() {
     blobShadows.clear();

@@ -122,12 +122,26 @@ void RenderServer::BeginFrame() { Canvas::PlaceAll(Runtime::Current().Screen(), 
 
 void RenderServer::Render() {
   Advance(Runtime::Current().Time().deltaTime);
-  if (buildsFrames_) DrawCurrentFrame();
+  if (!buildsFrames_) return;
+  BuildFrame();
+  if (skipsStillFrames_ && !redraw_ && frame_ == drawn_) {
+    lastDrawn_ = false;
+    return;
+  }
+  backend_->Draw(frame_);
+  Drawn();
 }
 
 void RenderServer::DrawCurrentFrame() {
   BuildFrame();
   backend_->Draw(frame_);
+  Drawn();
+}
+
+void RenderServer::Drawn() {
+  lastDrawn_ = true;
+  redraw_ = false;
+  if (skipsStillFrames_) drawn_ = frame_;  // keeps the buffers: a moving frame allocates nothing here
 }
 
 void RenderServer::Advance(float dt) {

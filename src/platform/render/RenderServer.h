@@ -86,6 +86,12 @@ class RenderServer final : public Server {
   bool BuildsFrames() const { return buildsFrames_; }
   // Builds and draws the current state again without advancing anything (screenshots).
   void DrawCurrentFrame();
+  // On: a frame that would draw exactly the picture last drawn is not handed to the backend (a still
+  // table costs no drawing); LastFrameDrawn then says false and the window keeps showing the last one.
+  // RequestRedraw makes the next frame draw whatever it holds (the window was resized or uncovered).
+  void SetSkipsStillFrames(bool on) { skipsStillFrames_ = on; }
+  bool LastFrameDrawn() const { return lastDrawn_; }
+  void RequestRedraw() { redraw_ = true; }
 
   // The last frame built, and what it held.
   const render::DrawList& LastFrame() const { return frame_; }
@@ -93,6 +99,7 @@ class RenderServer final : public Server {
 
  private:
   void Advance(float dt);
+  void Drawn();
   void BuildFrame();
   // Adds what `renderers` (less `skip`) show `camera` to `pass`.
   void BuildPass(Camera& camera, render::CameraPass& pass, const std::vector<Renderer*>& renderers,
@@ -110,6 +117,10 @@ class RenderServer final : public Server {
   std::vector<Light*> lights_;
   std::vector<BlobShadowCaster*> blobCasters_;
   render::DrawList frame_;
+  render::DrawList drawn_;  // the last frame handed to the backend, when still frames are skipped
+  bool skipsStillFrames_ = false;
+  bool lastDrawn_ = true;
+  bool redraw_ = true;
   RenderStats stats_;
   TexturePtr particleTexture_;
   std::unordered_set<const Renderer*> onCameraCanvases_;  // this frame's, drawn after their canvas's UI

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/RenderServer.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowFit.h"
@@ -35,6 +36,7 @@ long long RunMainLoop(Runtime& runtime, SdlWindow& window, const MainLoopOptions
   Uint64 last = SDL_GetPerformanceCounter();
   long long frames = 0;
   window.UpdateScreen(runtime.Screen());
+  RenderServer* render = runtime.GetServer<RenderServer>();
 
   while (!runtime.QuitRequested() && (options.maxFrames < 0 || frames < options.maxFrames)) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -49,6 +51,7 @@ long long RunMainLoop(Runtime& runtime, SdlWindow& window, const MainLoopOptions
         case SDL_WINDOWEVENT:
           if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
             window.UpdateScreen(runtime.Screen());
+          if (render) render->RequestRedraw();  // resized, uncovered, shown again: draw it afresh
           break;
         case SDL_KEYDOWN:
           if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat && !options.screenshotDirectory.empty())
@@ -66,12 +69,15 @@ long long RunMainLoop(Runtime& runtime, SdlWindow& window, const MainLoopOptions
     runtime.StepFrame(dt);
     ++frames;
     if (screenshot) SaveScreenshot(runtime, ScreenshotPath(options.screenshotDirectory));
-    window.Swap();
+    // A still frame was not drawn: the window keeps the last one, and nothing waits on vsync this time.
+    const bool drawn = !render || render->LastFrameDrawn() || screenshot;
+    if (drawn) window.Swap();
+    const bool paced = drawn && window.VsyncActive();
 
     int target = runtime.Time().targetFrameRate;
-    if (target <= 0 && !window.VsyncActive()) target = 60;
+    if (target <= 0 && !paced) target = 60;
     const double elapsed = double(SDL_GetPerformanceCounter() - frameStart) / double(frequency);
-    if (const Uint32 ms = FrameSleepMilliseconds(elapsed, target, window.VsyncActive(), window.RefreshRate()))
+    if (const Uint32 ms = FrameSleepMilliseconds(elapsed, target, paced, window.RefreshRate()))
       SDL_Delay(ms);
   }
   return frames;

@@ -2,7 +2,9 @@
 // The game's real-time loop: poll SDL events, step the runtime by the measured frame time (the render
 // server draws inside the step), show the frame, and wait for the frame-rate target
 // (Runtime::Time().targetFrameRate; -1 means vsync alone, or 60 per second without vsync). The wait
-// sleeps (FrameSleepMilliseconds), and is left out when vsync already paces the frames.
+// sleeps (FrameSleepMilliseconds), and is left out when vsync already paces the frames. A frame the render
+// server did not draw (a still frame, RenderServer::SetSkipsStillFrames) is not shown again and is paced by
+// the sleep, at the target rate or 60 a second.
 //
 // Closing the window asks the runtime to quit; the loop returns after the frame in which a quit was
 // requested. The caller then destroys the runtime, which disables and destroys every object, so

@@ -25,6 +25,12 @@ bool IsPointerEvent(Uint32 type) {
   }
 }
 
+// Escape and the Android back key are the game's "back" (InputState::PressBack).
+bool IsBackKey(const SDL_Event& e) {
+  return e.type == SDL_KEYDOWN && !e.key.repeat &&
+         (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK);
+}
+
 Uint32 WindowIdOf(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -102,7 +108,7 @@ struct SdlPointerSource::Queue {
   std::vector<SDL_Event> events;
 
   static int Watch(void* user, SDL_Event* event) {
-    if (event && IsPointerEvent(event->type)) {
+    if (event && (IsPointerEvent(event->type) || IsBackKey(*event))) {
       auto* q = static_cast<Queue*>(user);
       std::lock_guard lock(q->mutex);
       PushBounded(q->events, *event, kCapacity, IsMotion, SameMotionStream);
@@ -125,6 +131,10 @@ void SdlPointerSource::Poll(std::vector<PointerEvent>& out) {
   }
   const ScreenInfo& screen = runtime_.Screen();
   for (const SDL_Event& e : drained_) {
+    if (IsBackKey(e)) {
+      runtime_.Input().PressBack();
+      continue;
+    }
     SdlViewport vp{screen.width, screen.height, screen.width, screen.height};
     if (SDL_Window* window = SDL_GetWindowFromID(WindowIdOf(e))) SDL_GetWindowSize(window, &vp.windowWidth, &vp.windowHeight);
     translator_.Translate(e, vp, out);

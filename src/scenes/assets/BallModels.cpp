@@ -15,6 +15,9 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBallRadius = 0.5f;
+// A level-1 ball is this share of the full size; each level is a few percent bigger than the one below.
+constexpr float kSmallestBall = 0.8f;
+constexpr float kGrowthPerLevel = 1.025f;
 
 using RadiusFn = std::function<float(const glm::vec3&)>;
 
@@ -23,7 +26,7 @@ struct Recipe {
   glm::vec3 color;
   int subdivisions;
   bool flat;  // faceted shading instead of smooth
-  RadiusFn radius;  // relative radius along a unit direction; rescaled so the outermost point is at 0.5
+  RadiusFn radius;  // relative radius along a unit direction; the model is then sized by its silhouette
 };
 
 float Longitude(const glm::vec3& d) { return std::atan2(d.x, d.z); }
@@ -73,39 +76,42 @@ float Belt(float c) { return std::abs(c) < 0.16f ? Dome(std::abs(c) / 0.16f) : 0
 
 float StarTwelve(const glm::vec3& d) { return 0.6f + 0.45f * Field(d, Ico12(), 0.45f, Cone); }
 
-// In level order. Colours keep clear of the damage slab's red and the neutral slab's grey.
+// In level order. Every colour stands apart from every slab colour (the blue-to-pink gradient, the golden
+// slabs, the damage slab's red and the neutral grey): greens, cyans, near-white and deep dark tones only,
+// neighbouring levels far apart in lightness or hue.
 const std::vector<Recipe>& Recipes() {
   static const std::vector<Recipe> recipes = {
-      {"Sphere", {1.00f, 0.86f, 0.30f}, 4, false, [](const glm::vec3&) { return 1.0f; }},
-      {"Gem", {1.00f, 0.58f, 0.22f}, 1, true, [](const glm::vec3&) { return 1.0f; }},
-      {"Pumpkin", {0.97f, 0.36f, 0.45f}, 4, false,
+      {"Sphere", {0.97f, 0.97f, 0.95f}, 4, false, [](const glm::vec3&) { return 1.0f; }},
+      {"Gem", {0.55f, 0.92f, 0.20f}, 1, true, [](const glm::vec3&) { return 1.0f; }},
+      {"Pumpkin", {0.15f, 0.85f, 0.90f}, 4, false,
        [](const glm::vec3& d) {
          return 1.0f + 0.07f * std::cos(8.0f * Longitude(d)) * std::sqrt(std::max(0.0f, 1.0f - d.y * d.y));
        }},
-      {"Bumps", {0.92f, 0.34f, 0.80f}, 4, false,
+      {"Bumps", {0.08f, 0.10f, 0.30f}, 4, false,
        [](const glm::vec3& d) { return 0.86f + 0.14f * Field(d, Ico12(), 0.5f, Dome); }},
-      {"Cube", {0.62f, 0.40f, 0.98f}, 4, false, [](const glm::vec3& d) { return RoundedCube(d, 5.0f); }},
-      {"Crystal", {0.30f, 0.50f, 1.00f}, 0, true, [](const glm::vec3&) { return 1.0f; }},
-      {"Golf", {0.24f, 0.82f, 0.98f}, 5, false,
+      {"Cube", {0.05f, 0.62f, 0.38f}, 4, false, [](const glm::vec3& d) { return RoundedCube(d, 5.0f); }},
+      {"Crystal", {0.42f, 0.05f, 0.10f}, 0, true, [](const glm::vec3&) { return 1.0f; }},
+      {"Golf", {0.62f, 1.00f, 0.78f}, 5, false,
        [](const glm::vec3& d) { return 1.0f - 0.06f * Field(d, Ico42(), 0.22f, Dome); }},
-      {"Studs", {0.16f, 0.80f, 0.58f}, 5, false,
+      {"Studs", {0.30f, 0.05f, 0.28f}, 5, false,
        [](const glm::vec3& d) { return 0.84f + 0.18f * Field(d, Dodeca20(), 0.3f, Cone); }},
-      {"Planet", {0.52f, 0.90f, 0.28f}, 5, false, [](const glm::vec3& d) { return 0.8f + 0.2f * Belt(d.y); }},
-      {"Star", {0.86f, 0.89f, 0.95f}, 5, false, StarTwelve},
-      {"Swirl", {0.38f, 0.32f, 0.82f}, 5, false,
+      {"Planet", {0.45f, 0.50f, 0.08f}, 5, false, [](const glm::vec3& d) { return 0.8f + 0.2f * Belt(d.y); }},
+      {"Star", {0.60f, 0.85f, 1.00f}, 5, false, StarTwelve},
+      {"Swirl", {0.10f, 0.38f, 0.14f}, 5, false,
        [](const glm::vec3& d) {
          return 1.0f + 0.08f * std::cos(6.0f * Longitude(d) + 7.0f * std::asin(std::clamp(d.y, -1.0f, 1.0f)));
        }},
-      {"Urchin", {0.88f, 0.18f, 0.42f}, 5, false,
+      {"Urchin", {0.45f, 0.95f, 0.95f}, 5, false,
        [](const glm::vec3& d) { return 0.62f + 0.42f * Field(d, Ico42(), 0.28f, Cone); }},
-      {"Shard", {0.08f, 0.58f, 0.36f}, 3, true, StarTwelve},
-      {"Gyro", {1.00f, 0.74f, 0.08f}, 5, false,
+      {"Shard", {0.40f, 0.22f, 0.10f}, 3, true,
+       [](const glm::vec3& d) { return 0.72f + 0.33f * Field(d, Ico12(), 0.45f, Cone); }},
+      {"Gyro", {0.00f, 0.75f, 0.60f}, 5, false,
        [](const glm::vec3& d) { return 0.8f + 0.2f * std::max(Belt(d.y), Belt(d.x)); }},
-      {"Mace", {0.56f, 0.22f, 0.62f}, 5, false,
+      {"Mace", {0.06f, 0.06f, 0.08f}, 5, false,
        [](const glm::vec3& d) {
-         return 0.6f + std::max(0.45f * Field(d, Ico12(), 0.3f, Cone), 0.22f * Field(d, Dodeca20(), 0.22f, Cone));
+         return 0.72f + std::max(0.33f * Field(d, Ico12(), 0.3f, Cone), 0.17f * Field(d, Dodeca20(), 0.22f, Cone));
        }},
-      {"Sun", {0.14f, 0.14f, 0.18f}, 4, true,
+      {"Sun", {0.80f, 1.00f, 0.55f}, 4, true,
        [](const glm::vec3& d) { return 0.66f + 0.36f * Field(d, Spiral80(), 0.2f, Cone); }},
   };
   return recipes;
@@ -116,14 +122,10 @@ glm::vec2 SphereUv(const glm::vec3& d) {
 }
 
 engine::MeshPtr MakeBallMesh(const Recipe& recipe, int level) {
+  const float outer = kBallRadius * BallSizeFactor(level);  // the visual radius
   const Icosphere& sphere = UnitIcosphere(recipe.subdivisions);
   std::vector<float> radii(sphere.directions.size());
-  float maxRadius = 0.0f;
-  for (std::size_t i = 0; i < radii.size(); ++i) {
-    radii[i] = std::max(0.05f, recipe.radius(sphere.directions[i]));
-    maxRadius = std::max(maxRadius, radii[i]);
-  }
-  const float scale = kBallRadius / maxRadius;
+  for (std::size_t i = 0; i < radii.size(); ++i) radii[i] = std::max(0.05f, recipe.radius(sphere.directions[i]));
 
   engine::Mesh m;
   m.name = "Ball_" + std::to_string(level) + "_" + recipe.name;
@@ -132,7 +134,7 @@ engine::MeshPtr MakeBallMesh(const Recipe& recipe, int level) {
       glm::vec3 p[3];
       for (int k = 0; k < 3; ++k) {
         const uint32_t v = sphere.indices[i + k];
-        p[k] = sphere.directions[v] * radii[v] * scale;
+        p[k] = sphere.directions[v] * radii[v];
       }
       const glm::vec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
       for (int k = 0; k < 3; ++k) {
@@ -144,18 +146,66 @@ engine::MeshPtr MakeBallMesh(const Recipe& recipe, int level) {
     }
   } else {
     for (std::size_t i = 0; i < radii.size(); ++i) {
-      m.positions.push_back(sphere.directions[i] * radii[i] * scale);
+      m.positions.push_back(sphere.directions[i] * radii[i]);
       m.uvs.push_back(SphereUv(sphere.directions[i]));
     }
     m.indices = sphere.indices;  // radial displacement keeps every face turned away from the centre
     m.RecalculateNormals();
   }
+  // Sized by the look, not the tips: the silhouette's area makes the size the eye reads.
+  const float resize = outer / SilhouetteRadius(m);
+  for (glm::vec3& p : m.positions) p *= resize;
   return std::make_shared<const engine::Mesh>(std::move(m));
 }
 
 }  // namespace
 
+float SilhouetteRadius(const engine::Mesh& mesh) {
+  // Each triangle projected along x and z (the ways the game's cameras see a ball, more or less) is filled
+  // into a grid over the mesh's extent.
+  constexpr int kGrid = 96;
+  float extent = 1e-6f;
+  for (const glm::vec3& p : mesh.positions) extent = std::max({extent, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+  const float cell = 2.0f * extent / float(kGrid);
+  double area = 0.0;
+  for (int axis : {0, 2}) {
+    std::vector<uint8_t> covered(kGrid * kGrid, 0);
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+      glm::vec2 q[3];
+      for (int k = 0; k < 3; ++k) {
+        const glm::vec3& p = mesh.positions[mesh.indices[t + k]];
+        q[k] = (glm::vec2(p[u], p[v]) + extent) / cell;
+      }
+      const float cross = (q[1].x - q[0].x) * (q[2].y - q[0].y) - (q[1].y - q[0].y) * (q[2].x - q[0].x);
+      if (std::abs(cross) < 1e-9f) continue;
+      const int x0 = std::max(0, int(std::min({q[0].x, q[1].x, q[2].x})));
+      const int x1 = std::min(kGrid - 1, int(std::max({q[0].x, q[1].x, q[2].x})));
+      const int y0 = std::max(0, int(std::min({q[0].y, q[1].y, q[2].y})));
+      const int y1 = std::min(kGrid - 1, int(std::max({q[0].y, q[1].y, q[2].y})));
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+          const glm::vec2 c{float(x) + 0.5f, float(y) + 0.5f};
+          float w[3];
+          for (int k = 0; k < 3; ++k) {
+            const glm::vec2 a = q[k], b = q[(k + 1) % 3];
+            w[k] = ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * (cross > 0 ? 1.0f : -1.0f);
+          }
+          if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) covered[std::size_t(y * kGrid + x)] = 1;
+        }
+    }
+    for (uint8_t c : covered) area += c;
+  }
+  area = area / 2.0 * double(cell) * double(cell);
+  return float(std::sqrt(area / std::numbers::pi));
+}
+
 int BallModelCount() { return static_cast<int>(Recipes().size()); }
+
+float BallSizeFactor(int level) {
+  const int clamped = std::clamp(level, 1, BallModelCount());
+  return kSmallestBall * std::pow(kGrowthPerLevel, float(clamped - 1));
+}
 
 BallModelPtr BallModelForLevel(int level) {
   const int count = BallModelCount();

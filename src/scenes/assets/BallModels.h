@@ -11,7 +11,7 @@ namespace assets {
 struct BallModel {
   int level = 1;
   std::string name;        // e.g. "Ball_3_Pumpkin"
-  engine::MeshPtr mesh;    // fits a sphere of radius 0.5 about the origin (outermost point exactly 0.5)
+  engine::MeshPtr mesh;    // SilhouetteRadius 0.5 * BallSizeFactor(level), about the origin
   glm::vec4 color{1.0f};   // the material colour of that level (opaque)
 };
 
@@ -19,6 +19,13 @@ using BallModelPtr = std::shared_ptr<const BallModel>;
 
 // Number of distinct levels with a model of their own (the highest ball level the data covers).
 int BallModelCount();
+
+// Visual radius of a level's model over 0.5: grows with the level (0.8 at level 1, about 1.16 at the top).
+// Spiky models reach further out (never beyond 0.7).
+
+// Radius of the disc whose area is the mesh's mean silhouette seen along x and z: the size the eye reads.
+float SilhouetteRadius(const engine::Mesh& mesh);
+float BallSizeFactor(int level);
 
 // Model of `level`, made on first request. Levels outside 1..BallModelCount() log a warning and get the
 // nearest level's model (its `level` field says which one).

@@ -176,7 +176,7 @@ engine::SpritePtr WhitePixelSprite() {
 
 engine::SpritePtr ProgressBarFillSprite() {
   static const engine::SpritePtr sprite = [] {
-    SdfCanvas canvas(256, 32);
+    SdfCanvas canvas(508, 32);
     const glm::vec2 half = canvas.HalfExtent() - canvas.PixelSize();
     canvas.Fill(Box({0, 0}, half, half.y), [](glm::vec2 p) {
       const float t = std::clamp(0.5f - p.y, 0.0f, 1.0f);
@@ -184,6 +184,16 @@ engine::SpritePtr ProgressBarFillSprite() {
     });
     canvas.Fill(Capsule({-half.x + 0.4f, 0.2f}, {half.x - 0.4f, 0.2f}, 0.07f), glm::vec4(1, 1, 1, 0.35f), 0.05f);
     return Finish(canvas, "ProgressBarFill");
+  }();
+  return sprite;
+}
+
+engine::SpritePtr ProgressBarTrackSprite() {
+  static const engine::SpritePtr sprite = [] {
+    SdfCanvas canvas(520, 44);
+    const glm::vec2 half = canvas.HalfExtent() - canvas.PixelSize();
+    canvas.Fill(Box({0, 0}, half, half.y), glm::vec4(1));
+    return Finish(canvas, "ProgressBarTrack");
   }();
   return sprite;
 }

@@ -22,7 +22,9 @@ engine::SpritePtr CloseIconSprite();
 
 // 1 x 1 opaque white, for plain coloured rectangles.
 engine::SpritePtr WhitePixelSprite();
-// Green rounded bar (256 x 32) for the loading bar's fill.
+// Green rounded bar (508 x 32, drawn at that size) for the loading bar's fill.
 engine::SpritePtr ProgressBarFillSprite();
+// White pill (520 x 44, drawn at that size, tinted) for the loading bar's track: rounded like its fill.
+engine::SpritePtr ProgressBarTrackSprite();
 
 }  // namespace assets

@@ -25,8 +25,11 @@
 #include "scenes/assets/BallModels.h"
 #include "scenes/assets/GameSounds.h"
 #include "scenes/assets/GameSprites.h"
+#include "scenes/assets/NumberSprites.h"
 #include "scenes/assets/Palette.h"
 #include "scenes/assets/TowerMeshes.h"
+#include "view/BallNumber.h"
+#include "view/DamageSlabNotice.h"
 
 #include <algorithm>
 
@@ -91,6 +94,17 @@ engine::SceneObject* BuildSplashMark(engine::Runtime& rt) {
 
 }  // namespace
 
+void AddBallNumber(engine::Runtime& rt, engine::SceneObject* ball, engine::MeshFilter* model) {
+  engine::SceneObject* o = rt.CreateObject("Number", ball);
+  auto* sprite = o->AddComponent<engine::SpriteRenderer>();
+  sprite->SetEnabled(false);  // until the ball's level is known
+  auto* number = ball->AddComponent<BallNumber>();
+  number->label = sprite;
+  number->model = model;
+  number->spriteForLevel = &assets::BallNumberSprite;
+  number->labelShare = 0.82f;
+}
+
 void PrepareBallData(engine::Runtime& rt, BallData_Asset& data) {
   if (BallDataAlive(data)) return;
   data.ballDataStructs.clear();
@@ -100,6 +114,7 @@ void PrepareBallData(engine::Runtime& rt, BallData_Asset& data) {
     rt.DontDestroyOnLoad(o);
     o->AddComponent<engine::MeshFilter>(model->mesh);
     auto* renderer = o->AddComponent<engine::MeshRenderer>(engine::Material::Create(model->name, model->color));
+    AddBallNumber(rt, o, o->GetComponent<engine::MeshFilter>());
     data.ballDataStructs.push_back(BallDataStruct{renderer, assets::BounceClips(level)});
   }
   data.Ball_Level = 1;
@@ -175,6 +190,9 @@ BallController* BuildBallTemplate(engine::Runtime& rt, BallData_Asset& data, Gam
   levels->ballData = &data;
   levels->gameSetting = &setting;
   levels->AS = levelSource;
+
+  AddBallNumber(rt, ball, filter);
+  ball->AddComponent<DamageSlabWatch>()->controller = controller;
 
   splash->ballController = controller;
   splash->splashTemplate = BuildSplashMark(rt);

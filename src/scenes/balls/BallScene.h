@@ -5,6 +5,7 @@
 #include "platform/core/MathUtil.h"
 
 namespace engine {
+class MeshFilter;
 class Runtime;
 class SceneObject;
 }  // namespace engine
@@ -22,6 +23,8 @@ inline constexpr float kDropDepth = -1.082f;       // z of every drop point, ove
 // Fills `data` with one entry per ball level, each pointing at a model template that survives scene loads.
 // Templates are made once per runtime: called again (every scene build does), it keeps what is still alive.
 void PrepareBallData(engine::Runtime& rt, BallData_Asset& data);
+// The level number shown on `ball`, sized to `model` (table and falling balls alike).
+void AddBallNumber(engine::Runtime& rt, engine::SceneObject* ball, engine::MeshFilter* model);
 
 // The falling-ball template (tag "Ball", solid sphere on the root, mass 1, the four ball components, a trail,
 // level-change particles, a death effect, splash mark and burst). It belongs to the scene being built.

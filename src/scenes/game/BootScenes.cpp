@@ -17,6 +17,8 @@ namespace {
 
 constexpr glm::vec4 kBackdrop{0.16f, 0.22f, 0.45f, 1.0f};
 constexpr glm::vec4 kBackdropBottom{0.32f, 0.25f, 0.56f, 1.0f};
+// The title stands at one place on the boot, splash and loading screens: it does not jump between them.
+constexpr float kTitleY = 120.0f;
 constexpr glm::vec4 kBarTrack{0.05f, 0.07f, 0.16f, 0.9f};
 
 void Backdrop(engine::Runtime& rt) {
@@ -38,7 +40,7 @@ engine::SceneObject* Title(engine::Runtime& rt, engine::SceneObject* canvas, flo
 
 void BuildBootScene(engine::Runtime& rt) {
   Backdrop(rt);
-  Title(rt, &ui::Canvas(rt, "Boot Canvas", 0)->Owner(), 120);
+  Title(rt, &ui::Canvas(rt, "Boot Canvas", 0)->Owner(), kTitleY);
   engine::SceneObject* o = rt.CreateObject("SDKManager");
   o->AddComponent<SDKManager>();
 }
@@ -46,7 +48,7 @@ void BuildBootScene(engine::Runtime& rt) {
 void BuildSplashScene(engine::Runtime& rt) {
   Backdrop(rt);
   engine::SceneObject* canvas = &ui::Canvas(rt, "Splash Canvas", 0)->Owner();
-  Title(rt, canvas, 120);
+  Title(rt, canvas, kTitleY);
   engine::SceneObject* ball = ui::Rect(rt, "Ball", canvas, {0.5f, 0.5f}, {200, 200}, {0, -90});
   ui::Image(ball, assets::BallIconSprite(true));
   engine::SceneObject* o = rt.CreateObject("SplashScript");
@@ -60,9 +62,9 @@ void BuildSplashScene(engine::Runtime& rt) {
 void BuildLoadingScene(engine::Runtime& rt) {
   Backdrop(rt);
   engine::SceneObject* canvas = &ui::Canvas(rt, "Loading Canvas", 0)->Owner();
-  Title(rt, canvas, 160);
+  Title(rt, canvas, kTitleY);
   engine::SceneObject* track = ui::Rect(rt, "Loading Bar", canvas, {0.5f, 0.5f}, {520, 44}, {0, -80});
-  ui::Image(track, assets::WhitePixelSprite(), kBarTrack, false);
+  ui::Image(track, assets::ProgressBarTrackSprite(), kBarTrack, false);
   engine::SceneObject* fill = ui::Rect(rt, "Fill", track, {0.5f, 0.5f}, {508, 32}, {0, 0});
   engine::UIImage* bar = ui::Image(fill, assets::ProgressBarFillSprite(), glm::vec4(1.0f), false);
   bar->filled = true;

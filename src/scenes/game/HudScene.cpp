@@ -20,8 +20,12 @@
 #include "scenes/assets/UiSprites.h"
 #include "scenes/game/UiKit.h"
 #include "scenes/merge/MergeTableScene.h"
+#include "view/DamageSlabNotice.h"
 #include "view/GameOver_UI.h"
 #include "view/GamePlayUI.h"
+#include "view/GoldCounter.h"
+#include "view/GoldHitPopups.h"
+#include "view/PlacementOnPlay.h"
 #include "view/Level_Complete_UI.h"
 #include "view/SettingManager.h"
 
@@ -33,7 +37,7 @@ constexpr glm::vec4 kWhite{1, 1, 1, 1};
 constexpr glm::vec4 kDim{0.02f, 0.03f, 0.08f, 0.55f};
 constexpr glm::vec4 kCounterColor{0.08f, 0.1f, 0.2f, 0.55f};
 constexpr glm::vec4 kGreen{0.33f, 0.78f, 0.36f, 1};
-constexpr glm::vec4 kBlue{0.26f, 0.52f, 0.95f, 1};
+constexpr glm::vec4 kGrey{0.55f, 0.58f, 0.66f, 1};
 // Coins land 93 canvas units left of the object they fly to (the coin animation's landing point).
 constexpr float kCoinLandingOffset = 93.0f;
 // The top bar's row. The coin burst moves the gold counter onto the win screen at (-125, -151) from the
@@ -61,6 +65,17 @@ void BuildTopBar(engine::Runtime& rt, GameSetting& setting, engine::SceneObject*
   // Between the settings button and the gold counter.
   engine::SceneObject* level = ui::Rect(rt, "Level Text", hud, {0.5f, 1}, {260, 90}, {0, kTopRowY});
   parts.levelLabel = ui::Text(level, "Level 1", 56);
+  // During the drop the balls bounce up into the top bar's middle: the label steps aside, under the
+  // settings button.
+  engine::SceneObject* placer = rt.CreateObject("Level Text Placement", hud);
+  placer->SetActive(false);
+  auto* placement = placer->AddComponent<PlacementOnPlay>();
+  placement->target = level->GetComponent<engine::RectTransform>();
+  placement->anchor = {0, 1};
+  placement->pivot = {0, 0.5f};
+  placement->position = {30, kTopRowY - 100};
+  placement->size = {230, 90};
+  placer->SetActive(true);
 
   // The gold counter, top right; the coin burst brings it onto the win screen.
   engine::SceneObject* counter = ui::Rect(rt, "Gold Counter", hud, {1, 1}, kCounterSize, kCounterPosition);
@@ -77,27 +92,57 @@ void BuildTopBar(engine::Runtime& rt, GameSetting& setting, engine::SceneObject*
   walletObject->SetActive(false);
   auto* wallet = walletObject->AddComponent<Currency_Manager>();
   wallet->gameSetting = &setting;
-  wallet->CurrencyText = parts.goldLabel;
+  // The wallet writes the balance to a label of its own, off the screen; the counter's label counts up to it
+  // as the coins land.
+  engine::SceneObject* total = ui::Rect(rt, "Gold Total", counter, {0.5f, 0.5f}, {140, 74}, {34, 2});
+  wallet->CurrencyText = ui::Text(total, "0", 46);
+  total->SetActive(false);
   wallet->currencyParent = landing;
   walletObject->SetActive(true);
+  engine::SceneObject* counting = rt.CreateObject("GoldCounter", hud);
+  counting->SetActive(false);
+  auto* goldCounter = counting->AddComponent<GoldCounter>();
+  goldCounter->label = parts.goldLabel;
+  goldCounter->wallet = wallet;
+  goldCounter->gameSetting = &setting;
+  counting->SetActive(true);
 
   parts.settingsButton = ui::Button(rt, "Settings Button", hud, {0, 1}, {100, 100}, {75, kTopRowY},
                                     assets::SettingsIconSprite(), kWhite);
   parts.settingsButton->Owner().GetComponent<engine::UIImage>()->preserveAspect = true;
 }
 
-void BuildOverlays(engine::Runtime& rt, engine::SceneObject* hud, GameManager& game, HudParts& parts) {
+void BuildOverlays(engine::Runtime& rt, GameSetting& setting, engine::SceneObject* hud, GameManager& game,
+                   HudParts& parts) {
   parts.mainMenu = ui::FullRect(rt, "MainMenuDialogue", hud);
   parts.dropButton = ui::Button(rt, "Drop Button", parts.mainMenu, {0.5f, 0}, {300, 120}, {180, 120},
                                 assets::DropButtonSprite(), kWhite);
   parts.dropButton->BindClick<&GameManager::GameStartBtn>(&game);
   // Under the level number, over the sky: the table itself stays clear.
-  engine::SceneObject* hint = ui::Rect(rt, "Merge Hint", parts.mainMenu, {0.5f, 1}, {680, 60}, {0, merge::kHintLineY});
-  ui::Text(hint, "DRAG BALLS TOGETHER TO MERGE", 32);
+  engine::SceneObject* hint = ui::Rect(rt, "Menu Hint", parts.mainMenu, {0.5f, 1}, {680, 60}, {0, merge::kHintLineY});
+  parts.menuHint = ui::Text(hint, "", 32);
+  hint->SetActive(false);  // GameHints shows it when a hint applies
 
   parts.gamePlay = ui::FullRect(rt, "GamePlayDialogue", hud);
   engine::SceneObject* turn = ui::Rect(rt, "Turn Hint", parts.gamePlay, {0.5f, 0}, {680, 60}, {0, 110});
-  ui::Text(turn, "DRAG TO TURN THE TOWER", 34);
+  parts.turnHint = ui::Text(turn, "DRAG TO TURN THE TOWER", 34);
+  turn->SetActive(false);
+
+  // Said once per install, the first time a ball bounces on a red slab; low on the screen, clear of the
+  // balls falling at the top.
+  engine::SceneObject* notice = ui::Rect(rt, "Damage Slab Notice", parts.gamePlay, {0.5f, 0}, {640, 150}, {0, 260});
+  ui::Image(notice, assets::RoundedButtonSprite(), PanelColor(), false);
+  engine::SceneObject* swatch = ui::Rect(rt, "Red Slab", notice, {0, 0.5f}, {70, 34}, {65, 0});
+  ui::Image(swatch, assets::RoundedButtonSprite(), {1, 0, 0, 1}, false);
+  ui::Text(ui::Rect(rt, "Line 1", notice, {0.5f, 0.5f}, {520, 56}, {45, 30}), "RED SLABS NEVER BREAK", 36);
+  ui::Text(ui::Rect(rt, "Line 2", notice, {0.5f, 0.5f}, {520, 56}, {45, -28}), "THEY KNOCK A BALL DOWN ONE LEVEL", 30);
+  notice->SetActive(false);
+  engine::SceneObject* noticeObject = rt.CreateObject("DamageSlabNotice", hud);
+  noticeObject->SetActive(false);
+  auto* told = noticeObject->AddComponent<DamageSlabNotice>();
+  told->banner = notice;
+  told->gameData = setting.gameData;
+  noticeObject->SetActive(true);
   parts.gamePlay->SetActive(false);
 }
 
@@ -159,18 +204,32 @@ void BuildLevelComplete(engine::Runtime& rt, GameSetting& setting, GameManager& 
   parts.gameOver->gameSetting = &setting;
 }
 
+// One state of a toggle, at the toggle's place in its row: its own colour, icon and word, so on and off
+// differ at a glance.
+engine::SceneObject* ToggleState(engine::Runtime& rt, engine::SceneObject* row, const char* name,
+                                 engine::SpritePtr icon, glm::vec4 colour, const char* word) {
+  engine::SceneObject* state = ui::FullRect(rt, name, row);
+  engine::SceneObject* face = ui::Rect(rt, "Face", state, {1, 0.5f}, {120, 120}, {-80, 0});
+  ui::Image(face, assets::RoundedButtonSprite(), colour, false)->raycastTarget = false;
+  ui::Image(ui::Rect(rt, "Icon", face, {0.5f, 0.5f}, {90, 90}, {0, 4}), std::move(icon))->raycastTarget = false;
+  engine::UIText* text = ui::Text(ui::Rect(rt, "Word", state, {1, 0.5f}, {110, 60}, {-210, 0}), word, 38);
+  text->color = colour;
+  return state;
+}
+
 engine::SceneObject* ToggleRow(engine::Runtime& rt, engine::SceneObject* box, const char* name, float y,
                                engine::SpritePtr on, engine::SpritePtr off, Setting_Panel& panel,
                                engine::UIButton** buttonOut) {
   engine::SceneObject* row = ui::Rect(rt, name, box, {0.5f, 0.5f}, {480, 120}, {0, y});
-  ui::Text(ui::Rect(rt, "Label", row, {0, 0.5f}, {260, 90}, {140, 0}), name, 42);
+  // Labels start on one line down the panel.
+  engine::UIText* label = ui::Text(ui::Rect(rt, "Label", row, {0, 0.5f}, {230, 90}, {0, 0}, {0, 0.5f}), name, 42);
+  label->alignment = engine::TextAlignment::MiddleLeft;
+  engine::SceneObject* onState = ToggleState(rt, row, "On", std::move(on), kGreen, "ON");
+  engine::SceneObject* offState = ToggleState(rt, row, "Off", std::move(off), kGrey, "OFF");
+  // Over both states, unseen: only takes the press.
   engine::UIButton* button = ui::Button(rt, "Toggle", row, {1, 0.5f}, {120, 120}, {-80, 0},
-                                        assets::RoundedButtonSprite(), kBlue);
-  engine::SceneObject* onImage = ui::Rect(rt, "On", &button->Owner(), {0.5f, 0.5f}, {90, 90}, {0, 4});
-  ui::Image(onImage, std::move(on));
-  engine::SceneObject* offImage = ui::Rect(rt, "Off", &button->Owner(), {0.5f, 0.5f}, {90, 90}, {0, 4});
-  ui::Image(offImage, std::move(off));
-  panel = Setting_Panel{onImage, offImage};
+                                        assets::RoundedButtonSprite(), {1, 1, 1, 0});
+  panel = Setting_Panel{onState, offState};
   *buttonOut = button;
   return row;
 }
@@ -214,7 +273,7 @@ HudParts BuildHud(engine::Runtime& rt, GameSetting& setting, engine::Camera& cam
   engine::SceneObject* hud = &parts.hud->Owner();
 
   BuildTopBar(rt, setting, hud, parts);
-  BuildOverlays(rt, hud, game, parts);
+  BuildOverlays(rt, setting, hud, game, parts);
   engine::SceneObject* uiObject = rt.CreateObject("GamePlayUI", hud);
   uiObject->SetActive(false);
   parts.gamePlayUI = uiObject->AddComponent<GamePlayUI>();
@@ -227,6 +286,20 @@ HudParts BuildHud(engine::Runtime& rt, GameSetting& setting, engine::Camera& cam
   BuildLevelComplete(rt, setting, game, parts);
   BuildCoins(rt, setting, parts, hud);
   BuildSettings(rt, setting, parts);
+
+  // "+1" over every golden hit, above the play and under the dialogs.
+  engine::Canvas* popups = ui::Canvas(rt, "Gold Hit Canvas", kHudOrder + 1);
+  engine::SceneObject* popupObject = rt.CreateObject("GoldHitPopups", &popups->Owner());
+  popupObject->SetActive(false);
+  auto* gold = popupObject->AddComponent<GoldHitPopups>();
+  gold->canvas = popups;
+  for (int i = 0; i < 8; ++i) {
+    engine::SceneObject* label = ui::Rect(rt, "Gold Hit", &popups->Owner(), {0, 0}, {120, 60}, {0, 0});
+    engine::UIText* text = ui::Text(label, "+1", 44);
+    text->color = assets::CoinColor();
+    gold->labels.emplace_back(text);
+  }
+  popupObject->SetActive(true);
   return parts;
 }
 

@@ -31,6 +31,8 @@ struct HudParts {
   engine::UIButton* settingsButton = nullptr;
   engine::SceneObject* mainMenu = nullptr;
   engine::SceneObject* gamePlay = nullptr;
+  engine::UIText* menuHint = nullptr;  // the menu's one-line hint (see GameHints)
+  engine::UIText* turnHint = nullptr;
 
   engine::Canvas* winCanvas = nullptr;
   Level_Complete_UI* levelComplete = nullptr;

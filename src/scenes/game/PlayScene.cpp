@@ -24,6 +24,15 @@
 #include "tower/Slab_Creatioin_Manager.h"
 #include "view/CameraManager.h"
 #include "view/DepthTexture.h"
+#include "view/GameHints.h"
+#include "view/PanelStack.h"
+#include "view/RowsLeft.h"
+#include "scenes/game/UiKit.h"
+#include "platform/ui/Canvas.h"
+#include "view/SettingManager.h"
+#include "merge/Tutorial_Manager.h"
+#include "balls/BallSpawnManager.h"
+#include "platform/ui/UIText.h"
 
 #include <algorithm>
 
@@ -103,6 +112,34 @@ PlayScene BuildPlayScene(engine::Runtime& rt, GameAssets& assets) {
   // The purchase button belongs to the menu overlay: it goes with the drop button when play starts.
   scene.mergeUi.purchaseButton->Owner().SetParent(scene.hud.mainMenu, false);
 
+  engine::SceneObject* hintObject = rt.CreateObject("GameHints");
+  hintObject->SetActive(false);
+  auto* hints = hintObject->AddComponent<GameHints>();
+  hints->menuHint = scene.hud.menuHint;
+  hints->turnHint = scene.hud.turnHint;
+  hints->table = scene.table.manager;
+  hints->spawner = scene.balls.spawner;
+  hints->purchaseButton = &scene.mergeUi.purchaseButton->Owner();
+  hints->purchaseHand = scene.mergeUi.hintHand;
+  hints->dropButton = &scene.hud.dropButton->Owner();
+  hints->gamePlayOverlay = scene.hud.gamePlay;
+  hints->panels = {scene.hud.settingsPanel, scene.hud.levelCompletePanel, scene.mergeUi.tutorial1Dialog,
+                   scene.mergeUi.tutorial2Dialog};
+  hints->gameSetting = &setting;
+  hintObject->SetActive(true);
+
+  engine::SceneObject* stackObject = rt.CreateObject("PanelStack");
+  stackObject->SetActive(false);
+  auto* stack = stackObject->AddComponent<PanelStack>();
+  SettingManager* settings = scene.hud.settings;
+  Tutorial_Manager* tutorial = scene.mergeUi.tutorial;
+  stack->panels = {
+      {scene.hud.settingsPanel, [settings] { settings->CloseSetting(); }, {scene.mergeUi.canvas}},
+      {scene.hud.levelCompletePanel, {}, {scene.mergeUi.canvas}},
+      {scene.mergeUi.tutorial1Dialog, [tutorial] { tutorial->TurnOffTutorial1UIBtn(); }, {}},
+  };
+  stackObject->SetActive(true);
+
   engine::SceneObject* hider = rt.CreateObject("Hide On Play");
   hider->SetActive(false);
   auto* hide = hider->AddComponent<HideOnPlay>();
@@ -112,6 +149,13 @@ PlayScene BuildPlayScene(engine::Runtime& rt, GameAssets& assets) {
 
   BuildPole(rt, assets.levels.CurrentLevel);
   scene.tower = tower::BuildTowerScene(rt, &setting);
+
+  // How many rows are left, under the gold counter during the drop.
+  engine::SceneObject* rows = scenes::ui::Rect(rt, "Rows Left", scene.hud.gamePlay, {1, 1}, {240, 56}, {-125, -251});
+  auto* rowsLeft = rows->AddComponent<RowsLeft>();
+  rowsLeft->label = scenes::ui::Text(rows, "", 34);
+  rowsLeft->builder = scene.tower.builder;
+
 
   engine::SceneObject* outcome = rt.CreateObject("Outcome");
   outcome->SetActive(false);

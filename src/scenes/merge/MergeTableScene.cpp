@@ -219,15 +219,20 @@ MergeUiParts BuildMergeUi(engine::Runtime& rt, GameSetting& setting, MergeManage
   ui.purchaseButton->BindClick<&PurchaseManager::BuyBtn>(ui.purchase);
   purchaseObject->SetActive(true);
 
-  // The level-1 introduction.
-  ui.tutorial1Dialog = UiObject(rt, "Tutorial 1 Dialog", canvasObject, {0.5f, 0.5f}, {600, 360}, {0, 120});
+  // The level-1 introduction, low on the screen: the tower's top, where the ball falls, stays in view.
+  // Its lines are set by hand, so no word is left alone on a line at any screen size.
+  ui.tutorial1Dialog =
+      UiObject(rt, "Tutorial 1 Dialog", canvasObject, {0.5f, 0.0f}, {640, 290}, {0, 50}, {0.5f, 0.0f});
   engine::UIImage* introPanel = scenes::ui::Image(ui.tutorial1Dialog, assets::RoundedButtonSprite(), kIntroPanelColor);
   introPanel->preserveAspect = false;
   introPanel->raycastTarget = true;
-  engine::SceneObject* intro = UiObject(rt, "Text", ui.tutorial1Dialog, {0.5f, 0.65f}, {540, 160}, {0, 0});
-  engine::UIText* introText = scenes::ui::Text(intro, "DROP YOUR BALLS AND BREAK THE TOWER", 36, {1, 1, 1, 1});
-  introText->wrap = true;
-  engine::SceneObject* ok = UiObject(rt, "OK", ui.tutorial1Dialog, {0.5f, 0.0f}, {220, 90}, {0, 40}, {0.5f, 0});
+  scenes::ui::Text(UiObject(rt, "Title", ui.tutorial1Dialog, {0.5f, 1.0f}, {580, 64}, {0, -48}), "TURN THE TOWER", 50,
+                   {1, 1, 1, 1});
+  scenes::ui::Text(UiObject(rt, "Line 1", ui.tutorial1Dialog, {0.5f, 1.0f}, {580, 48}, {0, -106}),
+                   "DRAG LEFT OR RIGHT TO LET", 34, {1, 1, 1, 1});
+  scenes::ui::Text(UiObject(rt, "Line 2", ui.tutorial1Dialog, {0.5f, 1.0f}, {580, 48}, {0, -150}),
+                   "THE BALL FALL THROUGH THE GAPS", 34, {1, 1, 1, 1});
+  engine::SceneObject* ok = UiObject(rt, "OK", ui.tutorial1Dialog, {0.5f, 0.0f}, {220, 86}, {0, 24}, {0.5f, 0});
   scenes::ui::Image(ok, assets::RoundedButtonSprite(), {0.35f, 0.75f, 0.35f, 1})->preserveAspect = false;
   ui.tutorial1Close = ok->AddComponent<engine::UIButton>();
   scenes::ui::Text(UiObject(rt, "Label", ok, {0.5f, 0.5f}, {200, 80}, {0, 4}), "OK", 40, {1, 1, 1, 1});

@@ -15,6 +15,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIText.h"
 #include "scenes/assets/BallModels.h"
+#include "scenes/balls/BallScene.h"
+#include "view/BallNumber.h"
 #include "scenes/assets/Palette.h"
 #include "scenes/assets/PropMeshes.h"
 #include "scenes/assets/TowerMeshes.h"
@@ -70,6 +72,8 @@ void BuildBall(engine::Runtime& rt) {
   ball->GetTransform().SetPosition({0, 0.45f, -1.0f});
   ball->GetTransform().SetLocalScale(glm::vec3(0.36f));
   ball->AddComponent<engine::BlobShadowCaster>();
+  AddBallNumber(rt, ball, ball->GetComponent<engine::MeshFilter>());
+  ball->GetComponent<BallNumber>()->fixedLevel = model->level;
   engine::tween::MoveLocal(ball->GetTransform(), {0, 1.5f, -1.0f}, 0.45f)
       .SetEase(engine::Ease::OutQuad)
       .SetLoops(-1, engine::LoopType::Yoyo);

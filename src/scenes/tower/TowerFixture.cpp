@@ -8,6 +8,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Runtime.h"
 #include "platform/gesture/FingerUpdate.h"
+#include "platform/ui/UIEventSystem.h"
 #include "platform/gesture/ManualRotation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -141,7 +142,11 @@ TowerScene BuildTowerScene(engine::Runtime& rt, GameSetting* setting) {
 
   scene.helixParent = rt.CreateObject("Helix");
   scene.helixParent->AddComponent<engine::ManualRotation>();  // both start disabled
-  scene.helixParent->AddComponent<engine::FingerUpdate>();
+  // A drag that starts on a panel or a button is the UI's: it turns nothing.
+  scene.helixParent->AddComponent<engine::FingerUpdate>()->pressTaken = [] {
+    auto* ui = engine::Runtime::Current().GetServer<engine::UIEventSystem>();
+    return ui && ui->PressTakenByUI();
+  };
   scene.rotation = scene.helixParent->AddComponent<HelixRotation>();
 
   engine::SceneObject* o = rt.CreateObject("Slab_Creatioin_Manager");
