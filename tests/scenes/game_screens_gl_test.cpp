@@ -278,12 +278,13 @@ TEST_F(ScreensFixture, PanelsHoldTheScreenAndBackClosesThem) {
   std::vector<engine::SceneObject*> slabs = rt.FindWithTag("Slab");
   ASSERT_FALSE(slabs.empty());
   engine::SceneObject* slab = slabs.front();
+  // Where the slab was on screen at the hit: the camera goes on following the descent meanwhile.
+  const glm::vec3 slabAt = engine::Camera::Main()->WorldToScreenPoint(slab->GetTransform().Position());
   StaticEvents::CurrencyEvent.AddCurrency.Raise(1, slab, 0.0f);
   bot.Frames(3);
   engine::SceneObject* plus = rt.Find("Gold Hit");
   ASSERT_NE(plus, nullptr) << "no +1 over the golden hit";
   EXPECT_EQ(plus->GetComponent<engine::UIText>()->text, "+1");
-  const glm::vec3 slabAt = engine::Camera::Main()->WorldToScreenPoint(slab->GetTransform().Position());
   const engine::UIRect plusAt = plus->GetComponent<engine::RectTransform>()->ScreenRect();
   EXPECT_NEAR(plusAt.Center().x, slabAt.x, 10.0f);
   EXPECT_GT(plusAt.Center().y, slabAt.y - 10.0f);
