@@ -3,6 +3,7 @@
 // check, the balance table and its chart. Exit codes: 0 done, 1 bad arguments, 2 a file could not be used,
 // 3 a level got stuck, 4 a replay came out differently.
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 
 #include <spdlog/sinks/sink.h>
 #include "platform/store/SqliteStore.h"
@@ -15,6 +16,7 @@
 #include "sim/SimOptions.h"
 #include "sim/Simulator.h"
 #include "sim/TempDir.h"
+#include "sim/TowerCensus.h"
 #include "sim/WriteLog.h"
 
 #include <fmt/format.h>
@@ -114,6 +116,15 @@ int main(int argc, char** argv) {
   // The game's own lines stay in the log record; the console shows only what went wrong.
   for (auto& sink : engine::log::Logger().sinks()) sink->set_level(spdlog::level::warn);
 
+  if (o.towerCensus > 0) {
+    const auto wall = sim::TowerCensus(sim::CountLevels(2, o.towerCensus, sim::CensusClock::Wall, 0));
+    const auto virt = sim::CountLevels(2, o.towerCensus, sim::CensusClock::Virtual,
+                                       engine::RuntimeOptions{}.virtualStartTicks + std::int64_t(o.seed) * 10'000'019);
+    std::printf("Towers of levels 2-%d:\n\n%s\nlargest difference of the shares: %.2f points\n", o.towerCensus,
+                sim::CensusMarkdown(wall, virt).c_str(), sim::LargestShareGap(wall, virt));
+    return 0;
+  }
+
   JsonOut json;
   if (!json.Open(o.json)) {
     std::fprintf(stderr, "merge_tower_sim: cannot write %s\n", o.json->c_str());
@@ -144,7 +155,7 @@ int main(int argc, char** argv) {
 
     sim::TempDir temp;  // the fresh store, unless one was named
     const std::filesystem::path storePath = o.store && !replay ? std::filesystem::path(*o.store) : temp.Path() / "save.db";
-    sim::Bot bot;
+    sim::Bot bot(sim::BotKindNamed(o.bot).value_or(sim::BotKind::Current), config.seed);
     std::unique_ptr<sim::ReplayDriver> replayer;
     if (replay) replayer = std::make_unique<sim::ReplayDriver>(replay->input);
     sim::InputDriver& driver = replayer ? static_cast<sim::InputDriver&>(*replayer) : bot;
