@@ -104,6 +104,19 @@ bool WriteText(const std::string& path, const std::string& text) {
   return bool(f);
 }
 
+int WriteBalance(const sim::PlaysByBot& plays, const sim::SimOptions& o) {
+  if (o.balance && !WriteText(*o.balance, sim::BalanceMarkdown(plays))) {
+    std::fprintf(stderr, "merge_tower_sim: cannot write %s\n", o.balance->c_str());
+    return 2;
+  }
+  std::string error;
+  if (o.chart && !sim::DrawBalanceChart(plays, *o.chart, error)) {
+    std::fprintf(stderr, "merge_tower_sim: %s\n", error.c_str());
+    return 2;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +136,20 @@ int main(int argc, char** argv) {
     std::printf("Towers of levels 2-%d:\n\n%s\nlargest difference of the shares: %.2f points\n", o.towerCensus,
                 sim::CensusMarkdown(wall, virt).c_str(), sim::LargestShareGap(wall, virt));
     return 0;
+  }
+
+  if (!o.balanceFrom.empty()) {
+    sim::PlaysByBot plays;
+    for (const std::string& file : o.balanceFrom) {
+      std::ifstream in(file);
+      if (!in) {
+        std::fprintf(stderr, "merge_tower_sim: cannot read %s\n", file.c_str());
+        return 2;
+      }
+      for (std::string line; std::getline(in, line);)
+        if (auto p = sim::PlayFromJson(line)) plays[p->bot].push_back(*p);
+    }
+    return WriteBalance(plays, o);
   }
 
   JsonOut json;
@@ -149,6 +176,7 @@ int main(int argc, char** argv) {
     config.plays = replay ? replay->plays : o.levels;
     config.stopAtLevel = replay ? 0 : o.toLevel;
     config.stuckSeconds = o.stuckSeconds;
+    config.bot = o.bot;
     config.keepBusLines = bool(o.busLog);
     config.recordInput = bool(o.record);
     if (o.runs > 1 && !o.quiet) std::printf("run %d of %d, seed %u\n", run + 1, o.runs, config.seed);
@@ -195,14 +223,9 @@ int main(int argc, char** argv) {
   }
 
   if (o.balance || o.chart) {
-    const auto rows = sim::BalanceByLevel(allPlays, 1, 1 << 30);
-    if (o.balance && !WriteText(*o.balance, sim::BalanceMarkdown(rows)))
-      std::fprintf(stderr, "merge_tower_sim: cannot write %s\n", o.balance->c_str());
-    std::string error;
-    if (o.chart && !sim::DrawBalanceChart(rows, *o.chart, error)) {
-      std::fprintf(stderr, "merge_tower_sim: %s\n", error.c_str());
-      return 2;
-    }
+    sim::PlaysByBot plays;
+    plays[o.bot] = allPlays;
+    if (const int rc = WriteBalance(plays, o); rc != 0) return rc;
   }
 
   if (replay) {

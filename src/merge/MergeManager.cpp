@@ -85,6 +85,7 @@ void MergeManager::CreateMergeTableBalls() {
   const bool saved = data && data->HasKeyBallData();
   if (saved) positionsData = data->GetBallData();
   const bool fitted = FitLayoutToSlots(positionsData, int(positions.size()), HighestLevel());
+  if (saved && fitted && data) data->KeepBallDataBeforeRepair("the layout does not fit the table");
   built_ = true;
   if (!saved || fitted) SaveLayout();
 

@@ -199,6 +199,11 @@ Position_Struct GameData::GetBallData() const {
   return *layout;
 }
 
+void GameData::KeepBallDataBeforeRepair(std::string_view why) {
+  if (Reader("KeepBallDataBeforeRepair") == nullptr || store_->KindOf(GamePrefKeys::BallData) == Kind::Missing) return;
+  unreadable_.Keep(*store_, GamePrefKeys::BallData, why, "fitted to the table");
+}
+
 bool GameData::HasKeyPrice() const { return ReadAmount("HasKeyPrice", GamePrefKeys::Price).has_value(); }
 
 bool GameData::SetPrice(std::string_view price) {

@@ -65,6 +65,9 @@ class GameData {
   // Handed out as stored: the merge table fits it to its slots. A layout that no table can hold (no
   // entries, more than kMostTableSlots, a level below 0 or above kHighestBallLevel) is logged here.
   Position_Struct GetBallData() const;
+  // The stored layout is about to be replaced by a repaired one (fitted to the table): keep it as it is
+  // under "BallData.unreadable" first, with one log line.
+  void KeepBallDataBeforeRepair(std::string_view why);
   static constexpr std::size_t kMostTableSlots = 64;
   static constexpr std::int32_t kHighestBallLevel = 30;  // beyond, a ball's hit points pass 32 bits
 

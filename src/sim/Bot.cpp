@@ -185,6 +185,7 @@ void Bot::BeforeFrame(engine::Runtime& rt, const PlayScenePeek& scene, std::int6
   if (scene.sceneId != sceneId_) {  // a new load: whatever was planned belonged to the old one
     sceneId_ = scene.sceneId;
     dropped_ = false;
+    buys_ = 0;
     plan_.clear();
     seen_.clear();
     LiftFinger(out);
@@ -281,9 +282,11 @@ bool Bot::Decide(engine::Runtime& rt, const PlayScenePeek& scene, std::int64_t f
   if (!TableSettled(scene)) return false;
   if (TryMerge(scene, frame)) return true;
   const GameData* data = table->gameSetting->gameData;
-  if (data && table->IsSlotAvailable() != -1 && PurchaseManager::CanBuy(data->GetGold(), data->GetPrice()) &&
-      TapIfClickable(scene.purchaseButton.Get(), frame))
+  if (data && buys_ < kMostBuysPerLoad && table->IsSlotAvailable() != -1 &&
+      PurchaseManager::CanBuy(data->GetGold(), data->GetPrice()) && TapIfClickable(scene.purchaseButton.Get(), frame)) {
+    ++buys_;
     return true;
+  }
   if (dropped_ || !TapIfClickable(scene.dropButton.Get(), frame)) return false;
   dropped_ = true;
   return true;

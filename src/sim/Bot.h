@@ -49,6 +49,8 @@ class Bot final : public InputDriver {
  public:
   static constexpr int kDragFrames = 12;   // pointer down to release over another ball
   static constexpr int kSettleFrames = 6;  // pause after a gesture, as a person's would be
+  // A person with gold to burn still presses Drop after a while: at most this many purchases a load.
+  static constexpr int kMostBuysPerLoad = 24;
   // While balls fall: when the lowest ball has not come down by kProgressDrop within kStallFrames, the
   // tower is turned by a short horizontal swipe, so the balls find a gap or a weaker slab.
   static constexpr int kStallFrames = 90;
@@ -100,6 +102,7 @@ class Bot final : public InputDriver {
   std::deque<Step> plan_;
   std::int64_t idleUntil_ = 0;
   int sceneId_ = -1;
+  int buys_ = 0;          // purchases in this load of the scene
   bool dropped_ = false;  // pressed Drop in this load of the scene: the table is left alone
   float lowestBall_ = 0;  // the lowest falling ball's height at the last progress
   std::int64_t progressFrame_ = 0;

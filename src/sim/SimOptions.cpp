@@ -34,6 +34,8 @@ std::string UsageText() {
          "  --write-log FILE   append a JSON line before and after every store write (kept through a kill)\n"
          "  --balance FILE     the balance table by level (Markdown)\n"
          "  --chart FILE.png   the balance chart (win rate, gold, play length by level; needs gnuplot)\n"
+         "  --balance-from F   (repeatable) make --balance and --chart from the plays in these --json files\n"
+         "                     (several runs and bots, e.g. from scripts/balance), and play nothing\n"
          "  --tower-census N   build the towers of levels 2..N on the wall clock and on the virtual clock and\n"
          "                     compare what they are made of (slab kinds, sizes, mixed rows); plays nothing\n"
          "  --stuck-seconds S  simulated seconds a play may take before the run counts as stuck (default 600)\n"
@@ -75,6 +77,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       if (!ParseNumber(v, o.runs, 1, 10'000)) return fail("--runs takes a whole number from 1");
     } else if (a == "--seed") {
       if (!ParseNumber(v, o.seed, 0u, 0xFFFFFFFFu)) return fail("--seed takes a whole number from 0 to 4294967295");
+    } else if (a == "--balance-from") {
+      o.balanceFrom.push_back(v);
     } else if (a == "--tower-census") {
       if (!ParseNumber(v, o.towerCensus, 2, 100'000)) return fail("--tower-census takes a level number from 2");
     } else if (a == "--stuck-seconds") {

@@ -21,6 +21,7 @@ struct SimOptions {
   std::optional<std::string> writeLog;  // every store write, noted before and after it (LoggedStore)
   std::optional<std::string> balance;  // Markdown balance table
   std::optional<std::string> chart;    // PNG of the balance
+  std::vector<std::string> balanceFrom;  // JSON-line files of earlier runs: report on them, play nothing
   int towerCensus = 0;  // above 0: count the towers of levels 2..N on both clocks, and play nothing
   double stuckSeconds = 600;
   bool quiet = false;     // no per-play lines

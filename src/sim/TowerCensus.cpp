@@ -1,6 +1,9 @@
 #include "sim/TowerCensus.h"
 
+#include "platform/core/MathUtil.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "scenes/Backends.h"
 #include "scenes/game/GameAssets.h"
 #include "scenes/tower/TowerFixture.h"
@@ -39,6 +42,8 @@ void Count(const Slab_Creatioin_Manager& builder, TowerCensus& c) {
     ++c.rows;
     std::set<Kind> kinds;
     bool gap = false, first = true;
+    std::array<bool, 32> open{};
+    open.fill(true);
     for (const engine::Transform* child : row->GetTransform().Children()) {
       const SlabHealth* s = child->Owner().GetComponent<SlabHealth>();
       if (!s) continue;
@@ -55,10 +60,20 @@ void Count(const Slab_Creatioin_Manager& builder, TowerCensus& c) {
         case Kind::Damage: ++c.damage; break;
         case Kind::Golden: ++c.golden; break;
       }
-      if (child->Owner().ActiveSelf()) kinds.insert(KindOf(*s));
+      if (child->Owner().ActiveSelf()) {
+        kinds.insert(KindOf(*s));
+        const glm::quat q = glm::inverse(row->GetTransform().Rotation()) * child->Rotation();
+        const glm::vec3 f = q * glm::vec3(0, 0, 1);
+        float heading = glm::degrees(std::atan2(f.x, f.z));
+        if (heading < 0) heading += 360.0f;
+        const int start = int(std::lround(heading / 11.25f)) % 32;
+        for (std::size_t k = 0; k < s->mesh.size() && k < 32; ++k) open[(start + k) % 32] = false;
+      }
     }
+    bool passable = false;
+    for (int p = 0; p < 32; ++p) passable = passable || (open[p] && open[(p + 1) % 32]);
     c.mixedRows += kinds.size() > 1;
-    if (r > 0 && r + 1 < rowCount) c.rowsWithGap += gap;
+    if (r > 0 && r + 1 < rowCount) c.rowsWithGap += gap, c.passableRows += passable;
   }
 }
 
@@ -70,7 +85,7 @@ void TowerCensus::Add(const TowerCensus& o) {
   towers += o.towers, rows += o.rows, slabs += o.slabs;
   plain += o.plain, neutral += o.neutral, damage += o.damage, golden += o.golden, gaps += o.gaps;
   for (std::size_t i = 0; i < sizes.size(); ++i) sizes[i] += o.sizes[i];
-  mixedRows += o.mixedRows, rowsWithGap += o.rowsWithGap, buildMs += o.buildMs;
+  mixedRows += o.mixedRows, rowsWithGap += o.rowsWithGap, passableRows += o.passableRows, buildMs += o.buildMs;
 }
 
 TowerCensus CountTower(const Level& record, int levelNumber, CensusClock clock, std::int64_t startTicks) {
@@ -97,8 +112,9 @@ TowerCensus CountTower(const Level& record, int levelNumber, CensusClock clock, 
 
 TowerCensus CountLevels(int first, int last, CensusClock clock, std::int64_t startTicks) {
   TowerCensus all;
+  const Level base = scenes::DefaultLevelRecord();
   for (int n = first; n <= last; ++n)
-    all.Add(CountTower(scenes::tower::GrownRecord(scenes::DefaultLevelRecord(), n), n, clock,
+    all.Add(CountTower(scenes::tower::GrownRecord(base, n), n, clock,
                        startTicks + std::int64_t(n) * 10'000'019));
   return all;
 }
@@ -121,6 +137,7 @@ std::string CensusMarkdown(const TowerCensus& w, const TowerCensus& v) {
     if (w.sizes[i] || v.sizes[i]) line(fmt::format("slabs of {} parts", i).c_str(), w.sizes[i], ws, v.sizes[i], vs);
   line("mixed rows", w.mixedRows, w.rows, v.mixedRows, v.rows);
   line("rows with a gap", w.rowsWithGap, w.rows, v.rowsWithGap, v.rows);
+  line("rows a ball falls through", w.passableRows, w.rows, v.passableRows, v.rows);
   s += fmt::format("| build ms per slab | {:.4f} | {:.4f} |\n", w.slabs ? w.buildMs / double(w.slabs) : 0.0,
                    v.slabs ? v.buildMs / double(v.slabs) : 0.0);
   return s;
@@ -141,6 +158,7 @@ double LargestShareGap(const TowerCensus& a, const TowerCensus& b) {
   for (std::size_t i = 1; i < a.sizes.size(); ++i) gap(a.sizes[i], as, b.sizes[i], bs);
   gap(a.mixedRows, a.rows, b.mixedRows, b.rows);
   gap(a.rowsWithGap, a.rows, b.rowsWithGap, b.rows);
+  gap(a.passableRows, a.rows, b.passableRows, b.rows);
   return worst;
 }
 

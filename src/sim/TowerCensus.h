@@ -17,6 +17,7 @@ struct TowerCensus {
   std::array<std::int64_t, kMaxSize + 1> sizes{};  // parts of every slab after the first of its row
   std::int64_t mixedRows = 0;    // rows whose standing slabs are of two kinds or more
   std::int64_t rowsWithGap = 0;  // rows with a gap (the first and the last row aside)
+  std::int64_t passableRows = 0; // rows with two open parts side by side: a ball falls through (same rows)
   double buildMs = 0;            // wall time of the builds
   void Add(const TowerCensus& other);
   double Share(std::int64_t count) const { return slabs ? double(count) / double(slabs) : 0.0; }

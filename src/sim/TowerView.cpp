@@ -116,29 +116,43 @@ std::optional<AimChoice> ChooseAim(const RowView& v, bool avoidDamage) {
     }
     return std::nullopt;
   }
-  // No way through: the weakest breakable slab (nearest among equals); a narrow gap before a damage slab.
+  // No way through: the breakable slab that opens one for the fewest hit points. A slab that leaves too
+  // narrow a hole costs its own hit points and its cheaper breakable neighbour's too; damage slabs are
+  // never chosen while anything else is left.
+  auto breakable = [&](int p) { return v.parts[p] == PartLook::Plain || v.parts[p] == PartLook::Golden; };
+  auto widthAfter = [&](const SlabHealth* s) {
+    int first = -1, n = 0;
+    for (int p = 0; p < 32; ++p)
+      if (v.slab[p] == s) first = first < 0 ? p : first, ++n;
+    int w = n;
+    for (int p = (first + 31) % 32; v.parts[p] == PartLook::Open && w < 32; p = (p + 31) % 32) ++w;
+    for (int p = (first + n) % 32; v.parts[p] == PartLook::Open && w < 32; p = (p + 1) % 32) ++w;
+    return std::pair<int, int>(first, n);
+  };
   const SlabHealth* target = nullptr;
   float targetDistance = 1e9f;
-  int targetHealth = 1 << 30;
+  int targetCost = 1 << 30;
   for (int p = 0; p < 32; ++p) {
-    const PartLook look = v.parts[p];
-    if (look != PartLook::Plain && look != PartLook::Golden) continue;
+    if (!breakable(p) || (p > 0 && v.slab[p - 1] == v.slab[p])) continue;  // each slab once, at its first part
     const SlabHealth* s = v.slab[p];
-    const float d = std::fabs(HeadingDifference((float(p) + 0.5f) * kPartDegrees, v.ballHeading));
-    if (s->getHealthCount() < targetHealth || (s->getHealthCount() == targetHealth && d < targetDistance))
-      target = s, targetHealth = s->getHealthCount(), targetDistance = d;
+    const auto [first, n] = widthAfter(s);
+    int open = n;
+    for (int q = (first + 31) % 32; v.parts[q] == PartLook::Open && open < 32; q = (q + 31) % 32) ++open;
+    for (int q = (first + n) % 32; v.parts[q] == PartLook::Open && open < 32; q = (q + 1) % 32) ++open;
+    int cost = s->getHealthCount();
+    if (open < needed) {
+      const int left = (first + 31) % 32, right = (first + n) % 32;
+      int extra = 1 << 20;
+      if (breakable(left)) extra = std::min(extra, v.slab[left]->getHealthCount());
+      if (breakable(right)) extra = std::min(extra, v.slab[right]->getHealthCount());
+      cost += extra;
+    }
+    const float d = std::fabs(HeadingDifference((float(first) + 0.5f * float(n)) * kPartDegrees, v.ballHeading));
+    if (cost < targetCost || (cost == targetCost && d < targetDistance)) target = s, targetCost = cost, targetDistance = d;
   }
   if (target) {
-    // The middle of that slab's parts.
-    float sum = 0;
-    int n = 0, anchor = -1;
-    for (int p = 0; p < 32; ++p)
-      if (v.slab[p] == target) {
-        if (anchor < 0) anchor = p;
-        sum += HeadingDifference((float(p) + 0.5f) * kPartDegrees, (float(anchor) + 0.5f) * kPartDegrees);
-        ++n;
-      }
-    const float centre = Wrap360((float(anchor) + 0.5f) * kPartDegrees + sum / float(n));
+    const auto [first, n] = widthAfter(target);
+    const float centre = Wrap360((float(first) + 0.5f * float(n)) * kPartDegrees);
     return AimChoice{centre, false, 0.45f * kPartDegrees * float(n)};
   }
   if (best) {

@@ -1,6 +1,7 @@
 // The table's layout across quits, restarts and a killed app, and stored layouts that do not fit the table.
 #include "merge_world.h"
 
+#include "save/RecordJson.h"
 #include "support/glm_expect.h"
 
 #include <signal.h>
@@ -16,17 +17,17 @@ namespace {
 using Layout = std::vector<std::int32_t>;
 
 TEST_F(MergeTest, TheLayoutSurvivesAQuitAndARestart) {
-  MergeScene& s = LoadWith({2, 0, 1, 0, 0, 0}, {.gold = "20"});
+  MergeScene& s = LoadWith({2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {.gold = "20"});
   s.DragToSlot(2, 4);
   s.Buy();
   s.DragToSlot(1, 4);
-  ASSERT_EQ(s.Levels(), (std::vector<int>{2, 0, 0, 0, 2, 0}));
+  ASSERT_EQ(s.Levels(), (std::vector<int>{2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
   scene.reset();          // quit: the scene is torn down
   save.store.reset();     // and the app ends
   save.Open();
 
   MergeScene& again = Load();
-  EXPECT_EQ(again.Levels(), (std::vector<int>{2, 0, 0, 0, 2, 0}));
+  EXPECT_EQ(again.Levels(), (std::vector<int>{2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
   ExpectNear(again.BallIn(4)->GetTransform().Position(), SlotPosition(4), 1e-4f);
   EXPECT_EQ(save.data.GetGold(), "10");
 }
@@ -53,9 +54,9 @@ TEST_F(MergeTest, APaidBallSurvivesAKillRightAfterThePurchase) {
 
   save.Open();
   EXPECT_EQ(save.data.GetGold(), "0");
-  EXPECT_EQ(save.Layout().Level, (Layout{1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(save.Layout().Level, (Layout{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   MergeScene& s = Load();
-  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(MergeTest, AStoredLayoutIsFittedToTheSlotsBeforeAnyBallIsMade) {
@@ -70,29 +71,35 @@ TEST_F(MergeTest, AStoredLayoutIsFittedToTheSlotsBeforeAnyBallIsMade) {
     Layout fitted;
   };
   const std::vector<Case> cases{
-      {"empty", {}, {0, 0, 0, 0, 0, 0}},
-      {"five", {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 0}},
-      {"seven", {1, 0, 2, 0, 3, 0, 4}, {1, 4, 2, 0, 3, 0}},
-      {"a thousand", thousand, {1, 1, 1, 1, 1, 2}},
-      {"odd levels", {0, -3, 99, 1, 0, 0}, {0, 0, top, 1, 0, 0}},
+      {"empty", {}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"five", {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0}},
+      {"six, of the older six-slot table", {1, 0, 2, 0, 3, 4}, {1, 0, 2, 0, 3, 4, 0, 0, 0, 0, 0, 0}},
+      {"fourteen", {1, 0, 2, 0, 3, 0, 4, 1, 1, 1, 1, 1, 6, 7}, {1, 6, 2, 7, 3, 0, 4, 1, 1, 1, 1, 1}},
+      {"a thousand", thousand, {1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2}},
+      {"odd levels", {0, -3, 99, 1, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, top, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    for (const char* kept : {"BallData.unreadable", "BallData.unreadable.latest"}) save.data.Store()->DeleteKey(kept);
     MergeScene& s = LoadWith(c.stored);
     EXPECT_EQ(s.Table().positionsData.Level, c.fitted);
     EXPECT_EQ(save.Layout().Level, c.fitted) << "the fitted layout is what is stored";
     EXPECT_EQ(s.Levels(), std::vector<int>(c.fitted.begin(), c.fitted.end()));
     for (int i = 0; i < scenes::merge::kSlotCount; ++i) EXPECT_EQ(s.Slot(i).index, i);
-    EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::err), 0u);
+    EXPECT_LE(engine::log::CountAtLeast(spdlog::level::err), 1u) << "at most the line that keeps the original";
     if (c.stored.size() != c.fitted.size()) EXPECT_GE(engine::log::CountAtLeast(spdlog::level::warn), 1u);
+    // The layout as it was stored is kept before the fitted one replaces it.
+    Position_Struct original;
+    original.Level = c.stored;
+    EXPECT_EQ(save.data.Store()->GetString("BallData.unreadable", ""), record_json::ToJson(original));
   }
 }
 
 // A scene torn down before its table was filled (quit on the first frame) leaves the stored layout alone.
 TEST_F(MergeTest, AQuitBeforeTheTableIsBuiltKeepsTheStoredLayout) {
-  LoadWith({3, 3, 0, 1, 0, 0}, {.build = false});
+  LoadWith({3, 3, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, {.build = false});
   scene.reset();
-  EXPECT_EQ(save.Layout().Level, (Layout{3, 3, 0, 1, 0, 0}));
+  EXPECT_EQ(save.Layout().Level, (Layout{3, 3, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace
