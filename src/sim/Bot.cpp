@@ -125,17 +125,19 @@ bool Bot::Aim(engine::Runtime& rt, const PlayScenePeek& scene, std::int64_t fram
         now.heading = choice->heading;
         now.halfWidth = choice->halfWidth;
       }
-    // Nothing better in sight and the ball sits on: try another side of the tower.
-    if (!now.has && tryRow_ == view->row) {
-      if (std::fabs(HeadingDifference(view->ballHeading, tryHeading_)) < 10.0f) {
-        tryRow_ = -1;  // got there: wait again before the next try
+    // The ball sits on and on (nothing to aim for, or the aim does not work): try another side.
+    const bool sitsLong = frame - sittingSince_ >= style_.noticeFrames + (now.has ? 2 : 1) * kTryElsewhereFrames;
+    if (tryRow_ == view->row) {
+      if (std::fabs(HeadingDifference(view->ballHeading, tryHeading_ + aimError_)) < 10.0f) {
+        tryRow_ = -1;  // got there: wait again before the next try, and aim afresh
         sittingSince_ = frame - style_.noticeFrames;
+        targetRow_ = -1;
       } else {
         now.has = true;
         now.heading = tryHeading_;
         now.halfWidth = 10.0f;
       }
-    } else if (!now.has && frame - sittingSince_ >= style_.noticeFrames + kTryElsewhereFrames) {
+    } else if (sitsLong) {
       const float away = random_.Range(60.0f, 180.0f) * (random_.Value() < 0.5f ? -1.0f : 1.0f);
       tryRow_ = view->row;
       tryHeading_ = std::fmod(view->ballHeading + away + 360.0f, 360.0f);

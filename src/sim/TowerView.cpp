@@ -105,9 +105,15 @@ std::optional<AimChoice> ChooseAim(const RowView& v, bool avoidDamage) {
     if (d < bestDistance) bestDistance = d, best = &r;
   }
   if (best && best->length >= needed) {
-    const float centre = (float(best->start) + 0.5f * float(best->length)) * kPartDegrees;
+    // The nearest place in the run where the ball clears both edges (with a little to spare): a player
+    // moves no further than needed, which keeps the ball over the shaft the rows below share.
+    const float runStart = float(best->start) * kPartDegrees, runLength = float(best->length) * kPartDegrees;
+    const float ballHalf = glm::degrees(v.ballRadius / v.axisDistance) + 1.5f;
+    const float into = HeadingDifference(v.ballHeading, runStart);  // where the ball is from the run's start
+    float at = runLength * 0.5f;
+    if (runLength > 2.0f * ballHalf) at = std::clamp(into, ballHalf, runLength - ballHalf);
     const float spare = 0.5f * (float(best->length) * partArc - 2.0f * v.ballRadius) / v.axisDistance;
-    return AimChoice{std::fmod(centre, 360.0f), true, std::max(0.5f, glm::degrees(spare))};
+    return AimChoice{Wrap360(runStart + at), true, std::max(0.5f, std::min(2.0f, glm::degrees(spare)))};
   }
   if (!avoidDamage) {
     if (best) {
