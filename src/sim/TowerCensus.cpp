@@ -111,8 +111,11 @@ TowerCensus CountTower(const Level& record, int levelNumber, CensusClock clock, 
 }
 
 TowerCensus CountLevels(int first, int last, CensusClock clock, std::int64_t startTicks) {
+  return CountLevels(first, last, clock, startTicks, scenes::DefaultLevelRecord());
+}
+
+TowerCensus CountLevels(int first, int last, CensusClock clock, std::int64_t startTicks, const Level& base) {
   TowerCensus all;
-  const Level base = scenes::DefaultLevelRecord();
   for (int n = first; n <= last; ++n)
     all.Add(CountTower(scenes::tower::GrownRecord(base, n), n, clock,
                        startTicks + std::int64_t(n) * 10'000'019));

@@ -28,8 +28,9 @@ enum class CensusClock { Wall, Virtual };
 // Builds the tower of level `levelNumber` (record `record`, tutorial done) headless on the given clock and
 // counts it. `startTicks` starts the virtual clock.
 TowerCensus CountTower(const Level& record, int levelNumber, CensusClock clock, std::int64_t startTicks);
-// Levels first..last grown from the game's first record, each built once.
+// Levels first..last grown from `firstRecord` (the game's first record unless given), each built once.
 TowerCensus CountLevels(int first, int last, CensusClock clock, std::int64_t startTicks);
+TowerCensus CountLevels(int first, int last, CensusClock clock, std::int64_t startTicks, const Level& firstRecord);
 
 // The figures of two censuses side by side, as a Markdown table.
 std::string CensusMarkdown(const TowerCensus& wall, const TowerCensus& virt);

@@ -158,7 +158,9 @@ TEST_F(MergeTest, TheMergeEffectSurvivesTheBallThatCarriedIt) {
 TEST_F(MergeTest, RestingBallsLieInTheirOwnSlotsVolumeOnly) {
   MergeScene& probe = Load({.build = false});
   const int top = probe.Table().HighestLevel();
-  MergeScene& s = LoadWith({1, top, 2, top, top - 1, 3});
+  // Both rows full: every slot has neighbours beside it, and those of the first row one behind.
+  const Layout full{1, top, 2, top, top - 1, 3, top, 3, top - 1, 1, top, 2};
+  MergeScene& s = LoadWith(full);
   std::vector<std::set<engine::SceneObject*>> seen(scenes::merge::kSlotCount);
   for (int i = 0; i < scenes::merge::kSlotCount; ++i)
     s.Slot(i).genericTrigger->TriggerStayEvent.Subscribe(
@@ -166,7 +168,7 @@ TEST_F(MergeTest, RestingBallsLieInTheirOwnSlotsVolumeOnly) {
   s.Run(0.2f);
   for (int i = 0; i < scenes::merge::kSlotCount; ++i)
     EXPECT_EQ(seen[std::size_t(i)], (std::set<engine::SceneObject*>{&s.BallIn(i)->Owner()})) << "slot " << i;
-  EXPECT_EQ(s.Levels(), (std::vector<int>{1, top, 2, top, top - 1, 3}));
+  EXPECT_EQ(s.Levels(), std::vector<int>(full.begin(), full.end()));
 }
 
 TEST_F(MergeTest, PressesThatPickNothingChangeNothing) {
