@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <limits>
 #include <vector>
 
+using engine::SystemClock;
 using engine::VirtualClock;
 
 namespace {
@@ -49,4 +51,21 @@ TEST(VirtualClock, SameStartSameReadingsAndFramesAddTheirTime) {
   VirtualClock still(5000, 0);  // a zero step: only frames move it
   EXPECT_EQ(still.NowTicks(), 5000);
   EXPECT_EQ(still.NowTicks(), 5000);
+}
+
+// The wall clock reads in whole microseconds, never goes back, and tells the local time.
+TEST(SystemClock, ReadsTheLocalTimeInWholeMicrosecondsAndNeverGoesBack) {
+  SystemClock clock;
+  int64_t last = clock.NowTicks();
+  for (int i = 0; i < 1000; ++i) {
+    const int64_t now = clock.NowTicks();
+    EXPECT_EQ(now % 10, 0);
+    EXPECT_GE(now, last);
+    last = now;
+  }
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const int64_t expected = 621355968000000000 + (int64_t(t) + int64_t(local.tm_gmtoff)) * 10'000'000;
+  EXPECT_NEAR(double(last - expected), 0.0, 2e7) << "within two seconds of the local time";
 }

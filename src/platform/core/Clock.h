@@ -11,7 +11,8 @@ class Clock {
   virtual int64_t NowTicks() const = 0;
 };
 
-// Wall clock: 100 ns ticks since 0001-01-01 in local time.
+// Wall clock: 100 ns ticks since 0001-01-01 in local time, in whole microseconds on every platform (the
+// local time is read once, then carried on by the steady clock).
 class SystemClock final : public Clock {
  public:
   int64_t NowTicks() const override;
