@@ -9,8 +9,9 @@ namespace scenes {
 // player (6 runs to level 200, docs/balance.md):
 // - Every other slab one part (SlabSize 1): once the first slab is down to one part (level 6 on), every
 //   slab of a row is "a slab of GapSize parts", so the gaps are the row's first slabs side by side: a shaft
-//   of 1 to 16 parts (GapRepeatRate 16) at the same place in every row. Two parts let a ball through, so
-//   about nine rows in ten are open to a player who keeps the ball over the shaft; the rest must be broken.
+//   of 1 to 24 parts (GapRepeatRate 24) at the same place in every row. Two parts let a ball through, so
+//   most rows are open to a player who keeps the ball over the shaft; the others must be broken (with 16
+//   the levels above 130 fell to 65 %).
 //   With larger slabs the gaps were single parts scattered round the row: from level 27 on hardly a row
 //   let a ball through and every level was a wall.
 // - Gaps 100: every row but the golden last one has its shaft.
@@ -19,20 +20,21 @@ namespace scenes {
 //   closed row, and the gold that buys the balls a taller tower needs (a table is only as strong as the
 //   balls bought for it).
 // - Damage slabs from 10 (+1 every fourth level, up to 20) and few neutral ones (5).
-// - 7 tower levels and 60 hit points (+5, then +50, +95, ... by the progression rule): the first levels
-//   stay short; the fixed +45 a level soon dominates and slabs reach the 50-point cap.
+// - 7 tower levels and 60 hit points, +150 at the first progression (then +195, +240, ... by the rule):
+//   slabs reach the 50-point cap sooner, which asks more of the first fifty levels (with +5 the skilled
+//   player won them all) and changes nothing later, where every slab is capped anyway.
 Level DefaultLevelRecord() {
   Level first;
   first.HelixLength = 7;
   first.SlabSize = 1;
   first.Gaps = 100;
   first.GapSize = 3;
-  first.GapRepeatRate = 16;
+  first.GapRepeatRate = 24;
   first.NeutralSlab = 5;
   first.DamageSlab = 10;
   first.GoldenSlab = 30;
   first.SlabHealthCount = 60;
-  first.SlabHealthIncrementFactor = 5;
+  first.SlabHealthIncrementFactor = 150;
   return first;
 }
 
