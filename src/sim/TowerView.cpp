@@ -126,13 +126,11 @@ std::optional<AimChoice> ChooseAim(const RowView& v, bool avoidDamage) {
   // narrow a hole costs its own hit points and its cheaper breakable neighbour's too; damage slabs are
   // never chosen while anything else is left.
   auto breakable = [&](int p) { return v.parts[p] == PartLook::Plain || v.parts[p] == PartLook::Golden; };
-  auto widthAfter = [&](const SlabHealth* s) {
+  // A slab's first part and its number of parts.
+  auto partsOf = [&](const SlabHealth* s) {
     int first = -1, n = 0;
     for (int p = 0; p < 32; ++p)
       if (v.slab[p] == s) first = first < 0 ? p : first, ++n;
-    int w = n;
-    for (int p = (first + 31) % 32; v.parts[p] == PartLook::Open && w < 32; p = (p + 31) % 32) ++w;
-    for (int p = (first + n) % 32; v.parts[p] == PartLook::Open && w < 32; p = (p + 1) % 32) ++w;
     return std::pair<int, int>(first, n);
   };
   const SlabHealth* target = nullptr;
@@ -141,7 +139,7 @@ std::optional<AimChoice> ChooseAim(const RowView& v, bool avoidDamage) {
   for (int p = 0; p < 32; ++p) {
     if (!breakable(p) || (p > 0 && v.slab[p - 1] == v.slab[p])) continue;  // each slab once, at its first part
     const SlabHealth* s = v.slab[p];
-    const auto [first, n] = widthAfter(s);
+    const auto [first, n] = partsOf(s);
     int open = n;
     for (int q = (first + 31) % 32; v.parts[q] == PartLook::Open && open < 32; q = (q + 31) % 32) ++open;
     for (int q = (first + n) % 32; v.parts[q] == PartLook::Open && open < 32; q = (q + 1) % 32) ++open;
@@ -157,7 +155,7 @@ std::optional<AimChoice> ChooseAim(const RowView& v, bool avoidDamage) {
     if (cost < targetCost || (cost == targetCost && d < targetDistance)) target = s, targetCost = cost, targetDistance = d;
   }
   if (target) {
-    const auto [first, n] = widthAfter(target);
+    const auto [first, n] = partsOf(target);
     const float centre = Wrap360((float(first) + 0.5f * float(n)) * kPartDegrees);
     return AimChoice{centre, false, 0.45f * kPartDegrees * float(n)};
   }
