@@ -185,10 +185,10 @@ bool DrawBalanceChart(const PlaysByBot& plays, const std::filesystem::path& png,
     out << "set terminal pngcairo size 1100,1000 font 'DejaVu Sans,11'\n"
         << "set output " << Quoted(png) << "\n"
         << "set multiplot layout 3,1 title 'Level curve of the three bot players'\n"
-        << "set grid\nset key top right\nset xrange [0.5:" << top + 0.5 << "]\n"
+        << "set grid\nset key bottom left opaque\nset xrange [0.5:" << top + 0.5 << "]\n"
         << "set ylabel 'win rate %'\nset yrange [0:105]\n"
         << plotAll(2)
-        << "set ylabel 'median play s'\nset autoscale y\nset yrange [0:*]\n"
+        << "set key top left opaque\nset ylabel 'median play s'\nset autoscale y\nset yrange [0:*]\n"
         << plotAll(4)
         << "set ylabel 'gold held after'\nset logscale y\nset yrange [1:*]\nset xlabel 'level'\n"
         << plotAll(3)
