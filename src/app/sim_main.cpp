@@ -3,6 +3,7 @@
 // check, the balance table and its chart. Exit codes: 0 done, 1 bad arguments, 2 a file could not be used,
 // 3 a level got stuck, 4 a replay came out differently.
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 
 #include <spdlog/sinks/sink.h>
 #include "platform/store/SqliteStore.h"
@@ -15,6 +16,7 @@
 #include "sim/SimOptions.h"
 #include "sim/Simulator.h"
 #include "sim/TempDir.h"
+#include "sim/TowerCensus.h"
 #include "sim/WriteLog.h"
 
 #include <fmt/format.h>
@@ -102,6 +104,19 @@ bool WriteText(const std::string& path, const std::string& text) {
   return bool(f);
 }
 
+int WriteBalance(const sim::PlaysByBot& plays, const sim::SimOptions& o) {
+  if (o.balance && !WriteText(*o.balance, sim::BalanceMarkdown(plays))) {
+    std::fprintf(stderr, "merge_tower_sim: cannot write %s\n", o.balance->c_str());
+    return 2;
+  }
+  std::string error;
+  if (o.chart && !sim::DrawBalanceChart(plays, *o.chart, error)) {
+    std::fprintf(stderr, "merge_tower_sim: %s\n", error.c_str());
+    return 2;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +128,29 @@ int main(int argc, char** argv) {
   const sim::SimOptions& o = *parsed.options;
   // The game's own lines stay in the log record; the console shows only what went wrong.
   for (auto& sink : engine::log::Logger().sinks()) sink->set_level(spdlog::level::warn);
+
+  if (o.towerCensus > 0) {
+    const auto wall = sim::TowerCensus(sim::CountLevels(2, o.towerCensus, sim::CensusClock::Wall, 0));
+    const auto virt = sim::CountLevels(2, o.towerCensus, sim::CensusClock::Virtual,
+                                       engine::RuntimeOptions{}.virtualStartTicks + std::int64_t(o.seed) * 10'000'019);
+    std::printf("Towers of levels 2-%d:\n\n%s\nlargest difference of the shares: %.2f points\n", o.towerCensus,
+                sim::CensusMarkdown(wall, virt).c_str(), sim::LargestShareGap(wall, virt));
+    return 0;
+  }
+
+  if (!o.balanceFrom.empty()) {
+    sim::PlaysByBot plays;
+    for (const std::string& file : o.balanceFrom) {
+      std::ifstream in(file);
+      if (!in) {
+        std::fprintf(stderr, "merge_tower_sim: cannot read %s\n", file.c_str());
+        return 2;
+      }
+      for (std::string line; std::getline(in, line);)
+        if (auto p = sim::PlayFromJson(line)) plays[p->bot].push_back(*p);
+    }
+    return WriteBalance(plays, o);
+  }
 
   JsonOut json;
   if (!json.Open(o.json)) {
@@ -138,13 +176,14 @@ int main(int argc, char** argv) {
     config.plays = replay ? replay->plays : o.levels;
     config.stopAtLevel = replay ? 0 : o.toLevel;
     config.stuckSeconds = o.stuckSeconds;
+    config.bot = o.bot;
     config.keepBusLines = bool(o.busLog);
     config.recordInput = bool(o.record);
     if (o.runs > 1 && !o.quiet) std::printf("run %d of %d, seed %u\n", run + 1, o.runs, config.seed);
 
     sim::TempDir temp;  // the fresh store, unless one was named
     const std::filesystem::path storePath = o.store && !replay ? std::filesystem::path(*o.store) : temp.Path() / "save.db";
-    sim::Bot bot;
+    sim::Bot bot(sim::BotKindNamed(o.bot).value_or(sim::BotKind::Current), config.seed);
     std::unique_ptr<sim::ReplayDriver> replayer;
     if (replay) replayer = std::make_unique<sim::ReplayDriver>(replay->input);
     sim::InputDriver& driver = replayer ? static_cast<sim::InputDriver&>(*replayer) : bot;
@@ -184,14 +223,9 @@ int main(int argc, char** argv) {
   }
 
   if (o.balance || o.chart) {
-    const auto rows = sim::BalanceByLevel(allPlays, 1, 1 << 30);
-    if (o.balance && !WriteText(*o.balance, sim::BalanceMarkdown(rows)))
-      std::fprintf(stderr, "merge_tower_sim: cannot write %s\n", o.balance->c_str());
-    std::string error;
-    if (o.chart && !sim::DrawBalanceChart(rows, *o.chart, error)) {
-      std::fprintf(stderr, "merge_tower_sim: %s\n", error.c_str());
-      return 2;
-    }
+    sim::PlaysByBot plays;
+    plays[o.bot] = allPlays;
+    if (const int rc = WriteBalance(plays, o); rc != 0) return rc;
   }
 
   if (replay) {

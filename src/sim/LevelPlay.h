@@ -18,6 +18,9 @@ struct LevelPlay {
   std::vector<int> balls;  // levels of the balls dropped, in drop order
   std::string goldBefore;
   std::string goldAfter;
+  std::int64_t goldEarned = 0;  // paid in during the play (golden slabs, the reward or the consolation)
+  std::int64_t goldSpent = 0;   // paid out for balls
+  std::string bot;              // who played
   double simSeconds = 0;
   double wallMs = 0;
   double slowestFrameMs = 0;

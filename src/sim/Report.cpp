@@ -74,6 +74,9 @@ std::string PlayJson(const LevelPlay& p) {
   j["balls"] = p.balls;
   j["gold_before"] = p.goldBefore;
   j["gold_after"] = p.goldAfter;
+  j["gold_earned"] = p.goldEarned;
+  j["gold_spent"] = p.goldSpent;
+  j["bot"] = p.bot;
   j["sim_seconds"] = p.simSeconds;
   j["wall_ms"] = p.wallMs;
   j["slowest_frame_ms"] = p.slowestFrameMs;
@@ -82,6 +85,32 @@ std::string PlayJson(const LevelPlay& p) {
   j["open_files"] = p.openFiles;
   j["objects_at_load"] = p.objects;
   return j.dump();
+}
+
+std::optional<LevelPlay> PlayFromJson(const std::string& line) {
+  const auto j = nlohmann::json::parse(line, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("play") || !j.contains("outcome")) return std::nullopt;
+  LevelPlay p;
+  try {
+    p.play = j.value("play", 0);
+    p.level = j.value("level", 0);
+    const std::string outcome = j.value("outcome", "none");
+    p.outcome = outcome == "win" ? Outcome::Win : outcome == "loss" ? Outcome::Loss : Outcome::None;
+    p.rows = j.value("rows", 0);
+    p.slabs = j.value("slabs", 0);
+    p.balls = j.value("balls", std::vector<int>{});
+    p.goldBefore = j.value("gold_before", "");
+    p.goldAfter = j.value("gold_after", "");
+    p.goldEarned = j.value("gold_earned", std::int64_t(0));
+    p.goldSpent = j.value("gold_spent", std::int64_t(0));
+    p.bot = j.value("bot", "current");
+    p.simSeconds = j.value("sim_seconds", 0.0);
+    p.wallMs = j.value("wall_ms", 0.0);
+    p.frames = j.value("frames", std::int64_t(0));
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
+  return p;
 }
 
 std::string SummaryJson(const Summary& s, const SimResult& r) {

@@ -4,6 +4,7 @@
 #include "sim/Simulator.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ std::string TableHeader();
 std::string TableLine(const LevelPlay& play);
 std::string SummaryText(const Summary& summary);
 std::string PlayJson(const LevelPlay& play);
+// A play read back from its JSON line (nothing for a summary line or a line that is not a play).
+std::optional<LevelPlay> PlayFromJson(const std::string& line);
 std::string SummaryJson(const Summary& summary, const SimResult& result);
 // "[ 5/12] level 4 · 3 wins · 81 s simulated" (no line end: it is redrawn in place).
 std::string ProgressText(const SimProgress& progress);

@@ -24,6 +24,8 @@ std::string UsageText() {
          "  --to-level N       play until level N is reached (with --levels as the most plays)\n"
          "  --runs K           K runs on fresh stores with seeds S, S+1, ... (balance over many players)\n"
          "  --seed S           seed of the virtual clock and the random numbers (default 1)\n"
+         "  --bot KIND         who plays: current (swipes when the balls are stuck), skilled (aims gaps under\n"
+         "                     the lowest ball with a person's reaction and speed) or novice (late, rough)\n"
          "  --store FILE       play on this save file (default: a fresh temporary store; never your own save)\n"
          "  --json FILE        JSON lines: one per play and a summary (\"-\": standard output)\n"
          "  --record FILE      save the seed, the store and the input of this play to FILE\n"
@@ -32,6 +34,10 @@ std::string UsageText() {
          "  --write-log FILE   append a JSON line before and after every store write (kept through a kill)\n"
          "  --balance FILE     the balance table by level (Markdown)\n"
          "  --chart FILE.png   the balance chart (win rate, gold, play length by level; needs gnuplot)\n"
+         "  --balance-from F   (repeatable) make --balance and --chart from the plays in these --json files\n"
+         "                     (several runs and bots, e.g. from scripts/balance), and play nothing\n"
+         "  --tower-census N   build the towers of levels 2..N on the wall clock and on the virtual clock and\n"
+         "                     compare what they are made of (slab kinds, sizes, mixed rows); plays nothing\n"
          "  --stuck-seconds S  simulated seconds a play may take before the run counts as stuck (default 600)\n"
          "  --quiet            no line per play    --no-progress  no progress line\n";
 }
@@ -71,10 +77,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       if (!ParseNumber(v, o.runs, 1, 10'000)) return fail("--runs takes a whole number from 1");
     } else if (a == "--seed") {
       if (!ParseNumber(v, o.seed, 0u, 0xFFFFFFFFu)) return fail("--seed takes a whole number from 0 to 4294967295");
+    } else if (a == "--balance-from") {
+      o.balanceFrom.push_back(v);
+    } else if (a == "--tower-census") {
+      if (!ParseNumber(v, o.towerCensus, 2, 100'000)) return fail("--tower-census takes a level number from 2");
     } else if (a == "--stuck-seconds") {
       int s = 0;
       if (!ParseNumber(v, s, 10, 1'000'000)) return fail("--stuck-seconds takes whole seconds from 10");
       o.stuckSeconds = s;
+    } else if (a == "--bot") {
+      if (v != "current" && v != "skilled" && v != "novice") return fail("--bot takes current, skilled or novice");
+      o.bot = v;
     } else if (a == "--store") {
       o.store = v;
     } else if (a == "--json") {

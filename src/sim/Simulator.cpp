@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 
 namespace sim {
@@ -64,6 +65,8 @@ SimResult Simulator::Run(InputDriver& driver) {
   bus.AddListener([&current](const BusEvent& e) {
     if (!current) return;
     if (e.name == "BallEvents.BallSpawnEvent") current->balls.push_back(e.ballLevel);
+    if (e.name == "CurrencyEvent.AddCurrency") current->goldEarned += std::atoll(e.args.c_str());
+    if (e.name == "CurrencyEvent.SubtractCurrency") current->goldSpent += std::atoll(e.args.c_str());
     if (current->outcome != Outcome::None) return;  // the first outcome decides the play
     if (e.name == "WinEvent") current->outcome = Outcome::Win;
     else if (e.name == "LoseEvent") current->outcome = Outcome::Loss;
@@ -117,6 +120,7 @@ SimResult Simulator::Run(InputDriver& driver) {
           current.emplace();
           current->play = int(result.plays.size()) + 1;
           current->level = data.GetLevelNumber();
+          current->bot = config_.bot;
           current->goldBefore = data.GetGold();
           current->objects = rt.ObjectCount();
           playSimStart = rt.Time().time;

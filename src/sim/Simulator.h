@@ -24,6 +24,7 @@ struct SimConfig {
   double bootSeconds = 60;    // simulated seconds until the first play starts
   bool keepBusLines = false;
   bool recordInput = false;
+  std::string bot = "current";  // noted on every play
 };
 
 struct SimResult {

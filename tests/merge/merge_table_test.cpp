@@ -25,7 +25,7 @@ engine::MeshPtr ModelMesh(const BallData_Asset& balls, int level) {
 }
 
 TEST_F(MergeTest, ReleaseOverAnEmptySlotMovesTheBallAndTheLayoutAtOnce) {
-  MergeScene& s = LoadWith({2, 0, 0, 0, 0, 0});
+  MergeScene& s = LoadWith({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   Mergeable* ball = s.BallIn(0);
   ASSERT_NE(ball, nullptr);
 
@@ -36,13 +36,13 @@ TEST_F(MergeTest, ReleaseOverAnEmptySlotMovesTheBallAndTheLayoutAtOnce) {
   s.Pointer().Move(s.ScreenOf(SlotPosition(3)));
   s.rt.StepFrame(kStep);
   ExpectNear(ball->GetTransform().Position(), SlotPosition(3), 1e-3f);
-  EXPECT_EQ(s.Levels(), (std::vector<int>{2, 0, 0, 0, 0, 0})) << "a held ball is never captured";
+  EXPECT_EQ(s.Levels(), (std::vector<int>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << "a held ball is never captured";
 
   s.Pointer().Up(s.ScreenOf(SlotPosition(3)));
   s.rt.StepFrame(kStep);  // the release and the next physics step
-  EXPECT_EQ(s.Levels(), (std::vector<int>{0, 0, 0, 2, 0, 0}));
-  EXPECT_EQ(s.Table().positionsData.Level, (Layout{0, 0, 0, 2, 0, 0}));
-  EXPECT_EQ(save.Layout().Level, (Layout{0, 0, 0, 2, 0, 0})) << "saved at once";
+  EXPECT_EQ(s.Levels(), (std::vector<int>{0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(s.Table().positionsData.Level, (Layout{0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(save.Layout().Level, (Layout{0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0})) << "saved at once";
   EXPECT_EQ(ball->State(), Mergeable::BallState::Resting);
   EXPECT_EQ(ball->Index, 3);
   EXPECT_FALSE(engine::tween::IsTweening(ball->GetTransform())) << "the return stops";
@@ -53,7 +53,7 @@ TEST_F(MergeTest, ReleaseOverAnEmptySlotMovesTheBallAndTheLayoutAtOnce) {
 }
 
 TEST_F(MergeTest, TwoLevelTwoBallsMakeOneLevelThreeBallInTheRestingBallsSlot) {
-  MergeScene& s = LoadWith({2, 0, 2, 0, 0, 0}, {.levelNumber = 7});
+  MergeScene& s = LoadWith({2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {.levelNumber = 7});
   Mergeable* resting = s.BallIn(0);
   int merges = 0;
   engine::SceneObject* merged = nullptr;
@@ -63,8 +63,8 @@ TEST_F(MergeTest, TwoLevelTwoBallsMakeOneLevelThreeBallInTheRestingBallsSlot) {
   StaticEvents::MergeEvent.Unsubscribe(id);
   s.rt.StepFrame(kStep);
 
-  EXPECT_EQ(s.Levels(), (std::vector<int>{3, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(save.Layout().Level, (Layout{3, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(s.Levels(), (std::vector<int>{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(save.Layout().Level, (Layout{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(s.BallIn(0), resting);
   EXPECT_EQ(merges, 1);
   EXPECT_EQ(merged, &resting->Owner());
@@ -84,7 +84,7 @@ TEST_F(MergeTest, ThreeEqualBallsOverlappingMakeExactlyOneMerge) {
     Layout layout;
     int from, left;  // released from `from` between slots left and left + 1
   };
-  for (const Case& c : {Case{{1, 1, 0, 1, 0, 0}, 3, 0}, Case{{0, 0, 1, 1, 0, 1}, 5, 2}, Case{{1, 0, 1, 1, 0, 0}, 0, 2}}) {
+  for (const Case& c : {Case{{1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 3, 0}, Case{{0, 0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0}, 5, 2}, Case{{1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 2}}) {
     SCOPED_TRACE(::testing::PrintToString(c.layout));
     MergeScene& s = LoadWith(c.layout);
     const glm::vec3 between = (SlotPosition(c.left) + SlotPosition(c.left + 1)) * 0.5f;
@@ -92,7 +92,7 @@ TEST_F(MergeTest, ThreeEqualBallsOverlappingMakeExactlyOneMerge) {
     s.Run(1.0f);
     std::vector<int> levels = s.Levels();
     std::sort(levels.begin(), levels.end());
-    EXPECT_EQ(levels, (std::vector<int>{0, 0, 0, 0, 1, 2}));
+    EXPECT_EQ(levels, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2}));
     EXPECT_EQ(s.DesignEvents("Merge_4"), 1);
     const std::vector<int> now = s.Levels();
     EXPECT_EQ(s.Table().positionsData.Level, Layout(now.begin(), now.end()));
@@ -101,7 +101,7 @@ TEST_F(MergeTest, ThreeEqualBallsOverlappingMakeExactlyOneMerge) {
 }
 
 TEST_F(MergeTest, ReleaseOntoAnotherLevelReturnsTheBallToWhereItWasMadeInHalfASecond) {
-  MergeScene& s = LoadWith({1, 2, 0, 0, 0, 0});
+  MergeScene& s = LoadWith({1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   Mergeable* ball = s.BallIn(0);
   s.DragToSlot(0, 1);
   const glm::vec3 releasedAt = ball->GetTransform().Position();
@@ -116,7 +116,7 @@ TEST_F(MergeTest, ReleaseOntoAnotherLevelReturnsTheBallToWhereItWasMadeInHalfASe
   s.Run(0.3f);
   ExpectNear(ball->GetTransform().Position(), SlotPosition(0), 1e-4f);
   EXPECT_EQ(ball->State(), Mergeable::BallState::Resting);
-  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 2, 0, 0, 0, 0}));
+  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(s.DesignEvents("Merge_4"), 0);
 }
 
@@ -131,12 +131,12 @@ TEST_F(MergeTest, AReleasedBallThatMovedSlotsGoesBackWithoutAJump) {
     std::vector<int> levels;
   };
   const Case cases[] = {
-      {"made-in spot free", false, 0, {2, 3, 0, 0, 0, 0}},
-      {"made-in spot taken", true, 2, {1, 3, 2, 0, 0, 0}},
+      {"made-in spot free", false, 0, {2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"made-in spot taken", true, 2, {1, 3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MergeScene& s = LoadWith({2, 3, 0, 0, 0, 0}, {.gold = "50"});
+    MergeScene& s = LoadWith({2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {.gold = "50"});
     Mergeable* ball = s.BallIn(0);
     ASSERT_NE(ball, nullptr);
     s.DragToSlot(0, 2);
@@ -172,23 +172,23 @@ TEST_F(MergeTest, TwoBallsOfTheTopLevelDoNotMerge) {
   MergeScene& probe = Load({.build = false});
   const int highest = probe.Table().HighestLevel();
   ASSERT_GT(highest, 1);
-  MergeScene& s = LoadWith({highest, highest, 0, 0, 0, 0});
+  MergeScene& s = LoadWith({highest, highest, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   s.DragToSlot(1, 0);
   s.Run(1.0f);
-  EXPECT_EQ(s.Levels(), (std::vector<int>{highest, highest, 0, 0, 0, 0}));
+  EXPECT_EQ(s.Levels(), (std::vector<int>{highest, highest, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   ExpectNear(s.BallIn(1)->GetTransform().Position(), SlotPosition(1), 1e-4f);
   EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 0u) << "no model beyond the top is asked for";
 
   // One level below the top still merges, into the top.
-  MergeScene& t = LoadWith({highest - 1, highest - 1, 0, 0, 0, 0});
+  MergeScene& t = LoadWith({highest - 1, highest - 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   t.DragToSlot(1, 0);
-  EXPECT_EQ(t.Levels(), (std::vector<int>{highest, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(t.Levels(), (std::vector<int>{highest, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 // The shared effect rides on a ball after its merge; when that ball is absorbed in turn, the effect stays in
 // the scene and shows the next merge.
 TEST_F(MergeTest, TheMergeEffectSurvivesTheBallThatCarriedIt) {
-  MergeScene& s = LoadWith({1, 1, 2, 0, 0, 0});
+  MergeScene& s = LoadWith({1, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   s.DragToSlot(1, 0);
   engine::ParticleSystem* effect = s.table.mergeParticles;
   ASSERT_EQ(effect->Owner().Parent(), &s.BallIn(0)->Owner());
@@ -197,7 +197,7 @@ TEST_F(MergeTest, TheMergeEffectSurvivesTheBallThatCarriedIt) {
   s.Run(0.1f);
   engine::Ref<engine::ParticleSystem> alive(effect);
   ASSERT_TRUE(alive);
-  EXPECT_EQ(s.Levels(), (std::vector<int>{0, 0, 3, 0, 0, 0}));
+  EXPECT_EQ(s.Levels(), (std::vector<int>{0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(effect->Owner().Parent(), &s.BallIn(2)->Owner());
   EXPECT_TRUE(effect->IsPlaying());
 }
@@ -206,7 +206,9 @@ TEST_F(MergeTest, TheMergeEffectSurvivesTheBallThatCarriedIt) {
 TEST_F(MergeTest, RestingBallsLieInTheirOwnSlotsVolumeOnly) {
   MergeScene& probe = Load({.build = false});
   const int top = probe.Table().HighestLevel();
-  MergeScene& s = LoadWith({1, top, 2, top, top - 1, 3});
+  // Both rows full: every slot has neighbours beside it, and those of the first row one behind.
+  const Layout full{1, top, 2, top, top - 1, 3, top, 3, top - 1, 1, top, 2};
+  MergeScene& s = LoadWith(full);
   std::vector<std::set<engine::SceneObject*>> seen(scenes::merge::kSlotCount);
   for (int i = 0; i < scenes::merge::kSlotCount; ++i)
     s.Slot(i).genericTrigger->TriggerStayEvent.Subscribe(
@@ -214,11 +216,11 @@ TEST_F(MergeTest, RestingBallsLieInTheirOwnSlotsVolumeOnly) {
   s.Run(0.2f);
   for (int i = 0; i < scenes::merge::kSlotCount; ++i)
     EXPECT_EQ(seen[std::size_t(i)], (std::set<engine::SceneObject*>{&s.BallIn(i)->Owner()})) << "slot " << i;
-  EXPECT_EQ(s.Levels(), (std::vector<int>{1, top, 2, top, top - 1, 3}));
+  EXPECT_EQ(s.Levels(), std::vector<int>(full.begin(), full.end()));
 }
 
 TEST_F(MergeTest, PressesThatPickNothingChangeNothing) {
-  MergeScene& s = LoadWith({1, 0, 0, 0, 0, 0});
+  MergeScene& s = LoadWith({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   // Over an empty slot, and above the table where only the tower is.
   for (glm::vec3 p : {SlotPosition(2), SlotPosition(0) + glm::vec3(0, 1.5f, 0)}) {
     s.Pointer().Down(s.ScreenOf(p));
@@ -230,14 +232,14 @@ TEST_F(MergeTest, PressesThatPickNothingChangeNothing) {
   // Once the level is decided the table no longer answers.
   s.setting.GameStatus = GameSetting::Status::GameOver;
   s.DragToSlot(0, 3);
-  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(s.BallIn(0)->State(), Mergeable::BallState::Resting);
 }
 
 // The drop sends each slot's ball in slot order: also a ball that left the slot it was made in, after a new
 // ball took that slot's BallList entry.
 TEST_F(MergeTest, TheDropSendsEveryBallOnTheTableInSlotOrder) {
-  MergeScene& s = LoadWith({2, 0, 0, 0, 0, 0}, {.gold = "100"});
+  MergeScene& s = LoadWith({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {.gold = "100"});
   Mergeable* moved = s.BallIn(0);
   s.DragToSlot(0, 4);
   s.Buy();
@@ -253,7 +255,7 @@ TEST_F(MergeTest, TheDropSendsEveryBallOnTheTableInSlotOrder) {
   EXPECT_FALSE(moved->Owner().ActiveSelf());
   EXPECT_FALSE(bought->Owner().ActiveSelf());
   EXPECT_EQ(s.Table().IsSlotAvailable(), 1) << "sent-off balls keep their slots";
-  EXPECT_EQ(save.Layout().Level, (Layout{1, 0, 0, 0, 2, 0}));
+  EXPECT_EQ(save.Layout().Level, (Layout{1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

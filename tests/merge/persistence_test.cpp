@@ -1,6 +1,7 @@
 // The table's layout across quits, restarts and a killed app, and stored layouts that do not fit the table.
 #include "merge_world.h"
 
+#include "save/RecordJson.h"
 #include "support/glm_expect.h"
 
 #include <signal.h>
@@ -16,17 +17,17 @@ namespace {
 using Layout = std::vector<std::int32_t>;
 
 TEST_F(MergeTest, TheLayoutSurvivesAQuitAndARestart) {
-  MergeScene& s = LoadWith({2, 0, 1, 0, 0, 0}, {.gold = "20"});
+  MergeScene& s = LoadWith({2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {.gold = "20"});
   s.DragToSlot(2, 4);
   s.Buy();
   s.DragToSlot(1, 4);
-  ASSERT_EQ(s.Levels(), (std::vector<int>{2, 0, 0, 0, 2, 0}));
+  ASSERT_EQ(s.Levels(), (std::vector<int>{2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
   scene.reset();          // quit: the scene is torn down
   save.store.reset();     // and the app ends
   save.Open();
 
   MergeScene& again = Load();
-  EXPECT_EQ(again.Levels(), (std::vector<int>{2, 0, 0, 0, 2, 0}));
+  EXPECT_EQ(again.Levels(), (std::vector<int>{2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
   ExpectNear(again.BallIn(4)->GetTransform().Position(), SlotPosition(4), 1e-4f);
   EXPECT_EQ(save.data.GetGold(), "10");
 }
@@ -53,9 +54,9 @@ TEST_F(MergeTest, APaidBallSurvivesAKillRightAfterThePurchase) {
 
   save.Open();
   EXPECT_EQ(save.data.GetGold(), "0");
-  EXPECT_EQ(save.Layout().Level, (Layout{1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(save.Layout().Level, (Layout{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   MergeScene& s = Load();
-  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 // Each player action reaches the file in one commit: a killed app finds all of it or none of it, never a
@@ -79,11 +80,11 @@ TEST_F(MergeTest, EachMergeAndPurchaseIsOneCommitOfEverythingItChanges) {
     Saved after;
   };
   const Case cases[] = {
-      {"merge", 4, 3, {1, 1, 0, 0, 0, 0}, false, {{2, 0, 0, 0, 0, 0}, "20", 3}},
-      {"merge of level 5", 9, 3, {5, 5, 3, 0, 0, 0}, false, {{6, 0, 3, 0, 0, 0}, "20", 3}},
-      {"merge ending the tutorial", 2, 2, {1, 1, 0, 0, 0, 0}, false, {{2, 0, 0, 0, 0, 0}, "20", 3}},
-      {"purchase", 4, 3, {1, 0, 0, 0, 0, 0}, true, {{1, 1, 0, 0, 0, 0}, "10", 3}},
-      {"purchase of the tutorial", 2, 1, {1, 0, 0, 0, 0, 0}, true, {{1, 1, 0, 0, 0, 0}, "10", 2}},
+      {"merge", 4, 3, {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false, {{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "20", 3}},
+      {"merge of level 5", 9, 3, {5, 5, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false, {{6, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "20", 3}},
+      {"merge ending the tutorial", 2, 2, {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false, {{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "20", 3}},
+      {"purchase", 4, 3, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true, {{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "10", 3}},
+      {"purchase of the tutorial", 2, 1, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true, {{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "10", 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,11 +116,12 @@ TEST_F(MergeTest, AStoredLayoutIsFittedToTheSlotsBeforeAnyBallIsMade) {
     Layout fitted;
   };
   const std::vector<Case> cases{
-      {"empty", {}, {0, 0, 0, 0, 0, 0}},
-      {"five", {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 0}},
-      {"seven", {1, 0, 2, 0, 3, 0, 4}, {1, 4, 2, 0, 3, 0}},
-      {"a thousand", thousand, {1, 1, 1, 1, 1, 2}},
-      {"odd levels", {0, -3, 99, 1, 0, 0}, {0, 0, top, 1, 0, 0}},
+      {"empty", {}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"five", {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0}},
+      {"six, of the older six-slot table", {1, 0, 2, 0, 3, 4}, {1, 0, 2, 0, 3, 4, 0, 0, 0, 0, 0, 0}},
+      {"fourteen", {1, 0, 2, 0, 3, 0, 4, 1, 1, 1, 1, 1, 6, 7}, {1, 6, 2, 7, 3, 0, 4, 1, 1, 1, 1, 1}},
+      {"a thousand", thousand, {1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2}},
+      {"odd levels", {0, -3, 99, 1, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, top, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,16 +153,16 @@ TEST_F(MergeTest, AStoredLayoutIsFittedToTheSlotsBeforeAnyBallIsMade) {
   }
   // A layout that fits is no repair: nothing is kept.
   save.store->DeleteKey("BallData.unreadable");
-  LoadWith({1, 0, 2, 0, 0, 0});
+  LoadWith({1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_FALSE(save.store->HasKey("BallData.unreadable"));
   EXPECT_EQ(engine::log::CountAtLeast(spdlog::level::warn), 0u);
 }
 
 // A scene torn down before its table was filled (quit on the first frame) leaves the stored layout alone.
 TEST_F(MergeTest, AQuitBeforeTheTableIsBuiltKeepsTheStoredLayout) {
-  LoadWith({3, 3, 0, 1, 0, 0}, {.build = false});
+  LoadWith({3, 3, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, {.build = false});
   scene.reset();
-  EXPECT_EQ(save.Layout().Level, (Layout{3, 3, 0, 1, 0, 0}));
+  EXPECT_EQ(save.Layout().Level, (Layout{3, 3, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ bool ShowsLook(const MergeScene& s, const ImageSprites& look) {
 }
 
 TEST_F(MergeTest, AFullTableMakesTheButtonDoNothingAtAll) {
-  MergeScene& s = LoadWith({1, 2, 1, 2, 1, 2}, {.gold = "100"});
+  MergeScene& s = LoadWith({1, 2, 1, 2, 1, 2, 2, 1, 2, 1, 2, 1}, {.gold = "100"});
   EXPECT_EQ(s.Table().IsSlotAvailable(), -1);
   EXPECT_FALSE(s.Table().BuyNewBalls(-1));
   s.ui.purchase->PurchaseButtonImage->sprite = nullptr;  // a refresh would set it again
@@ -34,11 +34,11 @@ TEST_F(MergeTest, AFullTableMakesTheButtonDoNothingAtAll) {
   EXPECT_EQ(s.wallet->Currency, "100");
   EXPECT_EQ(save.data.GetGold(), "100");
   EXPECT_EQ(s.DesignEvents("Buy_4"), 0);
-  EXPECT_EQ(save.Layout().Level, (Layout{1, 2, 1, 2, 1, 2}));
+  EXPECT_EQ(save.Layout().Level, (Layout{1, 2, 1, 2, 1, 2, 2, 1, 2, 1, 2, 1}));
 }
 
 TEST_F(MergeTest, GoldTenAtPriceTenBuysAndLeavesZeroStored) {
-  MergeScene& s = LoadWith({1, 0, 0, 0, 0, 0}, {.levelNumber = 5, .gold = "10"});
+  MergeScene& s = LoadWith({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {.levelNumber = 5, .gold = "10"});
   EXPECT_EQ(save.data.GetPrice(), "10") << "stored on the first run";
   EXPECT_EQ(s.ui.priceLabel->text, "10");
   EXPECT_TRUE(ShowsLook(s, s.ui.purchase->OnPurcahseSprite));
@@ -46,7 +46,7 @@ TEST_F(MergeTest, GoldTenAtPriceTenBuysAndLeavesZeroStored) {
 
   s.Buy();
   EXPECT_EQ(s.LevelIn(1), 1);
-  EXPECT_EQ(save.Layout().Level, (Layout{1, 1, 0, 0, 0, 0})) << "a paid ball is saved at once";
+  EXPECT_EQ(save.Layout().Level, (Layout{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << "a paid ball is saved at once";
   EXPECT_EQ(save.data.GetGold(), "0");
   EXPECT_EQ(s.wallet->Currency, "0");
   EXPECT_EQ(purchases.count, 1);
@@ -60,21 +60,21 @@ TEST_F(MergeTest, GoldTenAtPriceTenBuysAndLeavesZeroStored) {
 }
 
 TEST_F(MergeTest, GoldNineBuysNothingAndShowsTheNotAffordableLook) {
-  MergeScene& s = LoadWith({1, 0, 0, 0, 0, 0}, {.gold = "9"});
+  MergeScene& s = LoadWith({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {.gold = "9"});
   EXPECT_TRUE(ShowsLook(s, s.ui.purchase->OffPurcahseSprite));
   s.ui.purchase->PurchaseButtonImage->sprite = nullptr;
   PurchaseCounter purchases;
   s.Buy();
   EXPECT_EQ(purchases.count, 0);
-  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(save.data.GetGold(), "9");
   EXPECT_TRUE(ShowsLook(s, s.ui.purchase->OffPurcahseSprite)) << "refreshed";
 }
 
 TEST_F(MergeTest, ThePriceIsStoredOnceAndEveryBallCostsIt) {
-  MergeScene& s = LoadWith({0, 0, 0, 0, 0, 0}, {.gold = "35"});
+  MergeScene& s = LoadWith({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {.gold = "35"});
   for (int i = 0; i < 3; ++i) s.Buy();
-  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(save.data.GetPrice(), "10");
   EXPECT_EQ(save.data.GetGold(), "5");
 
@@ -95,7 +95,7 @@ TEST_F(MergeTest, AnUnreadablePriceIsReplacedByTheFirstPriceAndKept) {
     scene.reset();
     save.data.SetPrice(price);
     save.store->DeleteKey("Price.unreadable");
-    MergeScene& s = LoadWith({0, 0, 0, 0, 0, 0}, {.gold = plenty});
+    MergeScene& s = LoadWith({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {.gold = plenty});
     EXPECT_EQ(s.ui.priceLabel->text, "10");
     s.Buy();
     EXPECT_EQ(s.LevelIn(0), 1);
@@ -114,7 +114,7 @@ TEST_F(MergeTest, APriceBeyondThirtyTwoBitsIsKeptAndTheFirstPriceBuys) {
     scene.reset();
     save.data.SetPrice(price);
     save.store->DeleteKey("Price.unreadable");
-    MergeScene& s = LoadWith({0, 0, 0, 0, 0, 0}, {.gold = plenty});
+    MergeScene& s = LoadWith({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {.gold = plenty});
     EXPECT_EQ(s.ui.priceLabel->text, "10");
     PurchaseCounter purchases;
     s.Buy();
@@ -128,7 +128,7 @@ TEST_F(MergeTest, APriceBeyondThirtyTwoBitsIsKeptAndTheFirstPriceBuys) {
     SCOPED_TRACE(price);
     scene.reset();
     save.data.SetPrice(price);
-    MergeScene& s = LoadWith({0, 0, 0, 0, 0, 0}, {.gold = plenty});
+    MergeScene& s = LoadWith({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {.gold = plenty});
     s.Buy();
     EXPECT_EQ(s.LevelIn(0), 1) << "the largest 32-bit price still buys";
     EXPECT_EQ(save.data.GetPrice(), price);
@@ -143,7 +143,7 @@ TEST_F(MergeTest, TheHintHandShowsFromLevelThreeWithEnoughGold) {
   };
   for (const Case& c : {Case{3, "39", true}, Case{3, "38", false}, Case{2, "500", false}, Case{9, "1000", true}}) {
     SCOPED_TRACE(std::to_string(c.level) + " " + c.gold);
-    MergeScene& s = LoadWith({0, 0, 0, 0, 0, 0}, {.levelNumber = c.level, .tutorialStep = 3, .gold = c.gold});
+    MergeScene& s = LoadWith({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {.levelNumber = c.level, .tutorialStep = 3, .gold = c.gold});
     EXPECT_EQ(s.ui.hintHand->ActiveSelf(), c.shown);
     if (c.shown) {
       s.Buy();

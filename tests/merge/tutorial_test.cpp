@@ -38,7 +38,7 @@ TEST_F(Level2Test, PurchaseThenMergeTakesTheStepsOneTwoThree) {
 
   s.Buy();
   EXPECT_EQ(save.data.GetTutorial(), 2);
-  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_FALSE(Shown(&s.ui.purchaseButton->Owner()));
   EXPECT_EQ(s.ui.tutorialText->text, "MERGE SIMILAR BALLS");
   EXPECT_TRUE(Shown(s.ui.mergeParent));
@@ -54,7 +54,7 @@ TEST_F(Level2Test, PurchaseThenMergeTakesTheStepsOneTwoThree) {
   EXPECT_LT(glm::distance(hand.Position(), HandSpot(s, 0)), 12.0f) << "restarted";
 
   s.DragToSlot(1, 0);
-  EXPECT_EQ(s.Levels(), (std::vector<int>{2, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(s.Levels(), (std::vector<int>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(save.data.GetTutorial(), 3);
   EXPECT_FALSE(Shown(s.ui.tutorial2Dialog));
   EXPECT_FALSE(Shown(s.ui.mergeParent));
@@ -72,7 +72,7 @@ TEST_F(Level2Test, AReloadWithStepTwoStoredResumesAtTheMergeStep) {
   scene.reset();  // the player quits
 
   MergeScene& s = Load({.levelNumber = 2, .tutorialStep = -1});
-  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(s.Levels(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   s.Run(0.25f);
   EXPECT_EQ(s.ui.tutorialText->text, "MERGE SIMILAR BALLS");
   EXPECT_FALSE(Shown(&s.ui.purchaseButton->Owner()));
@@ -86,7 +86,7 @@ TEST_F(Level2Test, AReloadWithStepTwoStoredResumesAtTheMergeStep) {
 // Step 2 stored but nothing left to merge (the balls were merged before a crash, say): the tutorial ends
 // rather than hide the drop button for good.
 TEST_F(Level2Test, TheMergeStepWithoutTwoLevelOneBallsFinishesTheTutorial) {
-  for (const std::vector<std::int32_t>& layout : {std::vector<std::int32_t>{2, 0, 0, 0, 0, 0}, {1, 0, 2, 0, 0, 0}}) {
+  for (const std::vector<std::int32_t>& layout : {std::vector<std::int32_t>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}}) {
     SCOPED_TRACE(::testing::PrintToString(layout));
     MergeScene& s = LoadWith(layout, {.levelNumber = 2, .tutorialStep = 2});
     s.Run(0.3f);
@@ -104,7 +104,7 @@ TEST_F(Level2Test, LaterLevelsAndAFinishedTutorialLeaveEverythingAsItIs) {
   };
   for (const Case& c : {Case{3, 3}, Case{2, 3}, Case{5, 1}}) {
     SCOPED_TRACE(std::to_string(c.level) + "/" + std::to_string(c.step));
-    MergeScene& s = LoadWith({1, 0, 0, 0, 0, 0}, {.levelNumber = c.level, .tutorialStep = c.step, .gold = "50"});
+    MergeScene& s = LoadWith({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {.levelNumber = c.level, .tutorialStep = c.step, .gold = "50"});
     s.Run(0.3f);
     s.Buy();
     s.DragToSlot(1, 0);
@@ -156,8 +156,8 @@ TEST_F(Level2Test, APurchaseStepThatCannotBeDoneLeavesTheDropButtonToThePlayer) 
       {"no gold", {1, 0, 0, 0, 0, 0}, "0", false},
       {"no gold, no ball", {0, 0, 0, 0, 0, 0}, "0", false},
       {"unreadable gold", {1, 0, 0, 0, 0, 0}, "a lot", false},
-      {"table full, no pair", {1, 2, 3, 4, 5, 6}, "50", false},
-      {"table full with a pair", {1, 1, 2, 3, 4, 5}, "50", false},
+      {"table full, no pair", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "50", false},
+      {"table full with a pair", {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "50", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

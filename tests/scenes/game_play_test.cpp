@@ -165,7 +165,7 @@ TEST(GamePlay, SecondLevelTutorialBuysAndMergesWithTheBallKeptFromTheFirst) {
   ASSERT_EQ(balls.size(), 1u) << "level 2 starts without the ball kept from level 1";
   EXPECT_EQ(balls[0]->Level, 1);
   EXPECT_EQ(balls[0]->Index, 0);
-  EXPECT_EQ(game.assets.gameData.GetBallData().Level, (std::vector<int>{1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(game.assets.gameData.GetBallData().Level, (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
   game.bot.Seconds(0.5);
   EXPECT_EQ(tutorial->Tutorial_Text->text, "PURCHASE BALL");
@@ -227,7 +227,7 @@ TEST(GamePlay, ReleasedBallIsCapturedByTheEmptySlotUnderIt) {
   EXPECT_EQ(ball->Index, to);
   EXPECT_EQ(ball->State(), Mergeable::BallState::Resting);
   EXPECT_LT(glm::distance(ball->GetTransform().Position(), target->GetTransform().Position()), 1e-3f);
-  std::vector<int> expected(6, 0);
+  std::vector<int> expected(table->positions.size(), 0);
   expected[std::size_t(to)] = 1;
   EXPECT_EQ(game.assets.gameData.GetBallData().Level, expected);
 }

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 struct Played {
@@ -156,4 +160,28 @@ TEST(Simulator, ALevelThatNeverEndsIsReportedStuck) {
   ASSERT_EQ(run.result.plays.size(), 1u);
   EXPECT_EQ(run.result.plays[0].outcome, sim::Outcome::None);
   EXPECT_NEAR(run.result.plays[0].simSeconds, 30.0, 0.1);
+}
+
+// Each kind of player, from the same seed and a fresh store, makes the same plays: the same pointer events
+// in the same frames, the same bus events and outcomes, run after run (each run in its own process, as the
+// balance runs are: a second run in one process starts from warmer caches), and its recording replays.
+TEST(Simulator, EachBotKindPlaysTheSameFromTheSameSeed) {
+  sim::TempDir dir;
+  for (const char* kind : {"current", "skilled", "novice"}) {
+    SCOPED_TRACE(kind);
+    std::string recordings[2];
+    for (int i = 0; i < 2; ++i) {
+      const auto path = dir.Path() / (std::string(kind) + std::to_string(i) + ".json");
+      const std::string cmd = std::string(MT_SIM_EXE) + " --bot " + kind +
+                              " --levels 5 --seed 5 --quiet --no-progress --record '" + path.string() + "' > /dev/null";
+      ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+      std::ifstream in(path);
+      recordings[i].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_FALSE(recordings[0].empty());
+    EXPECT_EQ(recordings[0], recordings[1]);
+    const std::string replay = std::string(MT_SIM_EXE) + " --replay '" + (dir.Path() / (std::string(kind) + "0.json")).string() +
+                               "' --quiet --no-progress > /dev/null";
+    EXPECT_EQ(std::system(replay.c_str()), 0) << "the recording replays frame for frame";
+  }
 }

@@ -283,21 +283,34 @@ TEST(TowerBuilder, EverySlabReseedsFromTheLowBitsOfTheClock) {
   const Level record = Record(6, 4, 50, 5, 2, 30, 30, 30, 300);
   std::vector<std::string> high;
   {
-    TowerWorld b(kTicks + (std::int64_t(1) << 32));
+    TowerWorld b(kTicks + (std::int64_t(10) << 32));  // whole microseconds, as the clock reads
     b.BuildTower(record);
     high = Layout(b);
   }
   TowerWorld a(kTicks);
   a.BuildTower(record);
   EXPECT_EQ(Layout(a), high) << "only the low 32 bits of the ticks seed";
-  // Under a clock that stands still every slab draws from the same seed, so all middle rows are alike.
-  const auto rows = a.Rows();
-  for (std::size_t r = 2; r + 1 < rows.size(); ++r) {
-    std::vector<std::size_t> sizes1, sizesR;
+  // The clock moves on while the tower is built, so each slab draws from a seed of its own and the middle
+  // rows differ; under a clock that stands still every slab draws alike and all middle rows are the same.
+  auto middleRowsDiffer = [](const TowerWorld& w) {
+    const auto rows = w.Rows();
+    std::vector<std::size_t> sizes1;
     for (SlabHealth* s : SlabsOf(*rows[1])) sizes1.push_back(s->mesh.size());
-    for (SlabHealth* s : SlabsOf(*rows[r])) sizesR.push_back(s->mesh.size());
-    EXPECT_EQ(sizes1, sizesR);
-  }
+    int differ = 0;
+    for (std::size_t r = 2; r + 1 < rows.size(); ++r) {
+      std::vector<std::size_t> sizesR;
+      for (SlabHealth* s : SlabsOf(*rows[r])) sizesR.push_back(s->mesh.size());
+      differ += sizesR != sizes1;
+    }
+    return differ;
+  };
+  EXPECT_GE(2 * middleRowsDiffer(a), int(a.Rows().size()) - 3);
+  TowerWorld still(kTicks, 0);
+  still.BuildTower(record);
+  EXPECT_EQ(middleRowsDiffer(still), 0);
+  TowerWorld again(kTicks);
+  again.BuildTower(record);
+  EXPECT_EQ(Layout(again), Layout(a)) << "the same start gives the same tower";
 }
 
 TEST(TowerBuilder, ChanceSettingsMapOntoProbabilities) {
@@ -412,8 +425,9 @@ TEST(TowerBuilder, SplitsATotalOverSlabs) {
 
 TEST(TowerBuilder, ThreeHundredOverNinetySevenSlabs) {
   // Rows 1 and 7 hold 21 slabs (a first slab of 12, then 20 single parts), rows 2 to 6 hold 11 (12, then
-  // ten pairs): 97 slabs sharing 300 hit points as 9 x 4 and 88 x 3.
-  TowerWorld w(kMixedTicks);
+  // ten pairs): 97 slabs sharing 300 hit points as 9 x 4 and 88 x 3. A clock that stands still during the
+  // build gives every slab of a row the same draw, and this layout.
+  TowerWorld w(kMixedTicks, 0);
   w.BuildTower(Record(8, 2, 1, 12, 2, 1, 1, 1, 300));
   ASSERT_EQ(w.Builder().Slabs().size(), 97u);
   EXPECT_EQ(SlabsOf(*w.Rows()[0]).size(), 21u);

@@ -46,16 +46,18 @@ struct TowerData : scenes::tower::TowerGameData {
 };
 
 struct TowerWorld {
-  explicit TowerWorld(std::int64_t ticks = kDefaultTicks) : rt(Options(ticks)) {
+  explicit TowerWorld(std::int64_t ticks = kDefaultTicks, std::int64_t ticksPerRead = engine::VirtualClock::kTicksPerRead)
+      : rt(Options(ticks, ticksPerRead)) {
     scenes::InstallHeadlessBackends(rt);
     vibration = dynamic_cast<engine::HeadlessVibration*>(rt.GetServer<engine::VibrationService>());
     audio = dynamic_cast<engine::HeadlessAudioServer*>(rt.GetServer<engine::AudioServer>());
     engine::log::Clear();
   }
 
-  static engine::RuntimeOptions Options(std::int64_t ticks) {
+  static engine::RuntimeOptions Options(std::int64_t ticks, std::int64_t ticksPerRead) {
     engine::RuntimeOptions o;
     o.virtualStartTicks = ticks;
+    o.virtualTicksPerRead = ticksPerRead;
     return o;
   }
 

@@ -11,17 +11,26 @@ class Clock {
   virtual int64_t NowTicks() const = 0;
 };
 
-// Wall clock: 100 ns ticks since 0001-01-01 in local time.
+// Wall clock: 100 ns ticks since 0001-01-01 in local time, in whole microseconds on every platform (the
+// local time is read once, then carried on by the steady clock).
 class SystemClock final : public Clock {
  public:
   int64_t NowTicks() const override;
 };
 
-// Advances only when told: headless runs repeat exactly.
+// Headless runs: the frame loop moves it on (AdvanceSeconds), and so does every read, by a deterministic
+// step of about what the game does between two reads on the real clock (a slab of the tower is built
+// between the builder's reseeds). A clock that stood still during a frame would give every slab of a tower
+// the same seed. Readings come in whole microseconds, as the wall clock's do. Same start, same readings.
+// A step of 0 gives a clock that only frames move, read as it stands.
 class VirtualClock final : public Clock {
  public:
-  explicit VirtualClock(int64_t startTicks = 638000000000000000) : ticks_(startTicks) {}
-  int64_t NowTicks() const override { return ticks_; }
+  // Mean step of a read: one slab's creation on the real clock (measured on the desktop build: 4 us on average, 2 us median).
+  static constexpr int64_t kTicksPerRead = 40;
+
+  explicit VirtualClock(int64_t startTicks = 638000000000000000, int64_t ticksPerRead = kTicksPerRead)
+      : ticks_(startTicks), ticksPerRead_(ticksPerRead > 0 ? ticksPerRead : 0) {}
+  int64_t NowTicks() const override;
   // Non-finite or negative spans are ignored; a span is at most a day.
   void AdvanceSeconds(double seconds) {
     if (!(seconds > 0)) return;
@@ -29,7 +38,9 @@ class VirtualClock final : public Clock {
   }
 
  private:
-  int64_t ticks_;
+  mutable int64_t ticks_;
+  mutable uint64_t reads_ = 0;
+  int64_t ticksPerRead_;
 };
 
 // Deltas are floats; the running clocks are doubles, so a run of hours keeps sub-microsecond steps

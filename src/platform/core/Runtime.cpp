@@ -57,7 +57,7 @@ struct Runtime::InvokeEntry {
 
 Runtime::Runtime(RuntimeOptions options) : options_(options), random_(options.randomSeed) {
   if (options_.virtualClock) {
-    auto vc = std::make_unique<VirtualClock>(options_.virtualStartTicks);
+    auto vc = std::make_unique<VirtualClock>(options_.virtualStartTicks, options_.virtualTicksPerRead);
     virtualClock_ = vc.get();
     clock_ = std::move(vc);
   } else {

@@ -27,6 +27,7 @@ namespace engine {
 struct RuntimeOptions {
   bool virtualClock = true;  // headless runs: time advances only through StepFrame
   int64_t virtualStartTicks = 638000000000000000;
+  int64_t virtualTicksPerRead = VirtualClock::kTicksPerRead;  // 0: only frames move the virtual clock
   uint32_t randomSeed = 0x2545F491u;
   int maxFixedStepsPerFrame = 8;  // a long frame runs at most this many physics steps
 };

@@ -4,32 +4,37 @@
 
 namespace scenes {
 
-// The first levels must be easy and winnable, and each level harder than the one before. Measured with the
-// simulator's bot (6 players, levels 1-50; docs/balance.md):
-// - 7 tower levels: the tutorial tower has 6 rows, level 2 has 7, level 3 has 8 (one more per level).
-// - First slabs of 10 parts: the gaps of all rows line up there, and every third level takes one part off,
-//   so the lined-up shaft narrows slowly until level 27 and the curve tightens gradually. With 6 parts it
-//   was a single part wide from level 15 on and the bot won only about half of levels 11-20; with 12 or
-//   more a player who keeps the shaft under the funnels could leave a ball stuck on level 3.
-// - Gaps 75: three rows in four open at the shaft (55 left levels 11-50 near a coin toss); up to 2 gaps a row.
-// - Other slabs of 1 to 4 parts: about 10 slabs a row.
-// - 60 hit points (+5, then +50, +95, ... by the progression rule): the fixed +45 a level soon dominates,
-//   so the start only eases the first levels; slabs reach the 50-point cap near level 30.
-// - Damage slabs from 10 (+1 every fourth level, up to 20): they knock merged balls down a level, which
-//   weighs most late, when the six-slot table holds its best balls; few neutral (5) and golden (3) slabs,
-//   since the golden last row already pays on every hit.
+// The first level's record: every later record grows from it by the fixed progression rule, so these values
+// shape the whole curve. Chosen on towers built as the game builds them, with the simulator's skilled
+// player (6 runs to level 200, docs/balance.md):
+// - Every other slab one part (SlabSize 1): once the first slab is down to one part (level 6 on), every
+//   slab of a row is "a slab of GapSize parts", so the gaps are the row's first slabs side by side: a shaft
+//   of 1 to 24 parts (GapRepeatRate 24) at the same place in every row. Two parts let a ball through, so
+//   most rows are open to a player who keeps the ball over the shaft; the others must be broken (with 16
+//   the levels above 130 fell to 65 %).
+//   With larger slabs the gaps were single parts scattered round the row: from level 27 on hardly a row
+//   let a ball through and every level was a wall.
+// - Gaps 100: every row but the golden last one has its shaft.
+// - First slab of 3 parts: a narrow start, so the first levels already ask for aim.
+// - Golden slabs 30 (about a quarter of the slabs, 5 hit points at most): cheap slabs to break through a
+//   closed row, and the gold that buys the balls a taller tower needs (a table is only as strong as the
+//   balls bought for it).
+// - Damage slabs from 10 (+1 every fourth level, up to 20) and few neutral ones (5).
+// - 7 tower levels and 60 hit points, +150 at the first progression (then +195, +240, ... by the rule):
+//   slabs reach the 50-point cap sooner, which asks more of the first fifty levels (with +5 the skilled
+//   player won them all) and changes nothing later, where every slab is capped anyway.
 Level DefaultLevelRecord() {
   Level first;
   first.HelixLength = 7;
-  first.SlabSize = 4;
-  first.Gaps = 75;
-  first.GapSize = 10;
-  first.GapRepeatRate = 2;
+  first.SlabSize = 1;
+  first.Gaps = 100;
+  first.GapSize = 3;
+  first.GapRepeatRate = 24;
   first.NeutralSlab = 5;
   first.DamageSlab = 10;
-  first.GoldenSlab = 3;
+  first.GoldenSlab = 30;
   first.SlabHealthCount = 60;
-  first.SlabHealthIncrementFactor = 5;
+  first.SlabHealthIncrementFactor = 150;
   return first;
 }
 

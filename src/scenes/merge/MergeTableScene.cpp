@@ -105,8 +105,9 @@ void AnchorPurchaseHand(engine::SceneObject& hand, engine::SceneObject& purchase
 }  // namespace
 
 glm::vec3 SlotPosition(int index) {
-  const float first = -0.5f * kSlotSpacing * float(kSlotCount - 1);
-  return kTableCentre + glm::vec3(first + kSlotSpacing * float(index), 0, 0);
+  const int row = index / kSlotsPerRow, column = index % kSlotsPerRow;
+  const float first = -0.5f * kSlotSpacing * float(kSlotsPerRow - 1);
+  return kTableCentre + glm::vec3(first + kSlotSpacing * float(column), 0, -kSlotSpacing * float(row));
 }
 
 MergeTableParts BuildMergeTable(engine::Runtime& rt, BallData_Asset& data, GameSetting& setting) {

@@ -1,5 +1,5 @@
 #pragma once
-// The merge table's part of the play scene, built in code: six slots in a row in front of the tower top, each
+// The merge table's part of the play scene, built in code: two rows of six slots in front of the tower top, each
 // with a trigger volume, the drag surface on its own layer, the shared merge effect and the merge table
 // itself; and, on an overlay canvas (the tutorial hand is placed in screen pixels), the purchase button, the
 // tutorial dialogs and hands. The level-flow scene builds both and hands in its drop button and HUD gold icon.
@@ -29,12 +29,16 @@ class Tutorial_Manager;
 
 namespace scenes::merge {
 
-inline constexpr int kSlotCount = 6;
+// Twelve slots: a table of k slots freezes at balls of levels k, k-1, ..., 1 (no pair to merge, no slot to
+// buy into), so its strength caps at 2^(k+1) - 2 hit points; with six that froze the climb near level 25,
+// twelve carry a good player past level 200 (docs/balance.md).
+inline constexpr int kSlotCount = 12;
+inline constexpr int kSlotsPerRow = 6;
 inline constexpr float kSlotSpacing = 0.46f;
 inline constexpr float kBallRadius = 0.18f;          // a table ball's half size (the models fit radius 0.5)
 inline constexpr float kBallScale = kBallRadius / 0.5f;
 inline constexpr glm::vec3 kTableCentre{0.0f, 1.73f, -1.1f};  // over the drop line, at the drop height
-inline constexpr glm::vec3 kSlotVolume{0.4f, 0.5f, 0.5f};  // full size of a slot's trigger volume (world)
+inline constexpr glm::vec3 kSlotVolume{0.4f, 0.5f, 0.4f};  // full size of a slot's trigger volume (world): no deeper than the rows are apart
 
 // The line under the top bar (canvas units below the top edge) where the menu's hint stands and the
 // second tutorial's banner covers it.
@@ -44,7 +48,7 @@ inline constexpr const char* kTableBallLayer = "TableBall";
 inline constexpr const char* kTableSlotLayer = "TableSlot";
 inline constexpr const char* kDragSurfaceLayer = "DragSurface";
 
-// World position of slot `index`'s origin.
+// World position of slot `index`'s origin: the first row, then the second one nearer the camera.
 glm::vec3 SlotPosition(int index);
 
 struct MergeTableParts {
