@@ -3,6 +3,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include "platform/core/Log.h"
+#include "platform/sdl/BrowserRenderer.h"
 #include "platform/sdl/WindowFit.h"
 
 #include <SDL.h>
@@ -71,6 +72,9 @@ std::shared_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
   w->glVersion_ = gl::ContextVersion();
   w->glVersionText_ = Text(GL_VERSION);
   w->glRendererText_ = Text(GL_RENDERER);
+#ifdef __EMSCRIPTEN__
+  w->glRendererText_ = BrowserRendererText(w->glRendererText_);
+#endif
   const bool desktop = gl::IsDesktopContext();
   const int needed = es ? 30 : 33;
   if (desktop == es || w->glVersion_ < needed) {
