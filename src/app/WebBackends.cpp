@@ -1,11 +1,12 @@
 // The browser's backends: SDL on the page's canvas with WebGL 2 (the game holds still while the browser
-// takes the context away, and draws on once it is back), SDL input (touch and mouse) and audio (the
-// browser starts it at the first touch), local services with the page's vibration, and the save folder
-// written back to IndexedDB after each committed write.
+// takes the context away, and draws on once it is back), SDL input (touch and mouse; the back gesture
+// comes as the back key) and audio (the browser starts it at the first touch), local services with the
+// page's vibration, and the save folder written back to IndexedDB after each committed write.
 #include "app/GameBackends.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/physics/Physics.h"
+#include "platform/sdl/BrowserBack.h"
 #include "platform/sdl/BrowserContextLoss.h"
 #include "platform/sdl/GlRenderBackend.h"
 #include "platform/sdl/SdlAudio.h"
@@ -31,6 +32,7 @@ engine::SdlVideo InstallGameBackends(engine::Runtime& runtime, engine::SqliteSto
   if (!video) return video;
   engine::WatchContextLoss(*video.backend);
   engine::InstallSdlInput(runtime);
+  engine::ForwardBrowserBackToGame();
   engine::InstallSdlAudio(runtime);
   scenes::ConnectColliderMeshes();
   engine::InstallPhysics(runtime);

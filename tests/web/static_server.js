@@ -9,6 +9,7 @@ const zlib = require('zlib');
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
 
 function startServer(root, port = 0, { gzip = true } = {}) {
