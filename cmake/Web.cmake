@@ -12,8 +12,8 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # A phone downloads the code before the first frame: the game's own code is built for size (it is the
 # GPU, not this code, that sets a frame's time on a phone), and the linker's optimiser does the same.
-add_compile_options(-Os)
-add_link_options(-Os)
+add_compile_options(-Os -flto)
+add_link_options(-Os -flto)
 # libc++ 13 of this emscripten lacks <coroutine> and std::bit_cast: small headers of ours fill in.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web/libcxx13")
 

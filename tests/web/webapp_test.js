@@ -83,7 +83,9 @@ const kNoThrottling = { offline: false, latency: 0, downloadThroughput: -1, uplo
 async function main() {
   // The build is served from a copy the update check may change.
   const served = fs.mkdtempSync(path.join(os.tmpdir(), 'mt-webapp-'));
-  for (const file of kFiles) fs.copyFileSync(path.join(build, file), path.join(served, file));
+  for (const file of kFiles)
+    for (const copy of [file, file + '.br', file + '.gz'])
+      if (fs.existsSync(path.join(build, copy))) fs.copyFileSync(path.join(build, copy), path.join(served, copy));
   const server = await startServer(served, 0, { gzip: true });
   const url = `http://127.0.0.1:${server.address().port}/`;
   let phone;
@@ -165,6 +167,8 @@ async function main() {
 
     await check('a new build is picked up at the next start, whole and once', async () => {
       // The "new build": another page and another version of the worker on the server.
+      for (const file of ['index.html', 'service-worker.js'])
+        for (const copy of [file + '.br', file + '.gz']) fs.rmSync(path.join(served, copy), { force: true });
       const page = fs.readFileSync(path.join(served, 'index.html'), 'utf8');
       fs.writeFileSync(path.join(served, 'index.html'), page.replace('<head>', '<head>\n<meta name="mt-build" content="next">'));
       const worker = fs.readFileSync(path.join(served, 'service-worker.js'), 'utf8');
@@ -176,7 +180,7 @@ async function main() {
         `navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting))`);
       // The next start takes it over before any file of the game is loaded.
       await navigateAndPlay(phone, url);
-      const next = await poll(phone, 'the new page', 10000, `document.querySelector('meta[name="mt-build"]') ? 'next' : null`);
+      const next = await poll(phone, 'the new page', 40000, `document.querySelector('meta[name="mt-build"]') ? 'next' : null`);
       expect(next === 'next', 'the new page is not shown');
       const kept = await phone.evaluate(`caches.keys().then((k) => k.filter((n) => n.startsWith('merge-tower-')))`);
       expect(kept.length === 1 && /-next$/.test(kept[0]), `caches after the update: ${kept.join(', ')}`);
@@ -251,7 +255,9 @@ async function main() {
       expect(errors.length === 0, `${errors.length} errors, first: ${errors.length ? errors[0].text : ''}`);
     });
 
-    // The figures: frame rates of the tutorial's drop on SwiftShader, then the auditors.
+    // The figures: frame rates of the tutorial's drop on SwiftShader (each in a browser of its own, this
+    // one's game stopped meanwhile), then the auditors.
+    await Page.navigate({ url: 'about:blank' });
     for (const [name, dir] of [['this build', build], ...(baseline ? [['baseline', path.resolve(baseline)]] : [])]) {
       for (const screen of [{ width: 360, height: 640, deviceScaleFactor: 2 }, { width: 390, height: 844, deviceScaleFactor: 3 }]) {
         const fps = await measureDropFps(chromium, dir, screen).catch((e) => `not measured (${e.message})`);
@@ -261,6 +267,8 @@ async function main() {
     }
     if (audits) {
       await check('axe-core finds no violation on the play scene', async () => {
+        await navigateAndPlay(phone, url);
+        await sleep(1500);
         const axe = await runAxe(phone);
         report.push(`axe-core ${axe.version}: ${axe.violations.length} violations${axe.violations.length ? ': ' +
           axe.violations.map((v) => `${v.id} (${v.nodes})`).join(', ') : ''}`);

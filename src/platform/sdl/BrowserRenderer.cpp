@@ -66,6 +66,23 @@ EM_JS(double, mt_fill_probe_ms, (), {
   return ms;
 });
 
+// The page's pixel ratio as the game sees it (SDL sizes the canvas by it), capped so the canvas draws at
+// most `budget` pixels at its present CSS size; a resize makes SDL size the canvas again.
+EM_JS(double, mt_cap_pixel_ratio, (double budget), {
+  var own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+            Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+  if (!own || !own.get || !own.configurable) return window.devicePixelRatio || 1;
+  var real = function () { return own.get.call(window) || 1; };
+  var capped = function () {
+    var box = Module.canvas.getBoundingClientRect();
+    var area = box.width * box.height;
+    return area > 0 ? Math.min(real(), Math.max(1, Math.sqrt(budget / area))) : real();
+  };
+  Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: capped });
+  window.dispatchEvent(new Event('resize'));
+  return capped();
+});
+
 // Four passes over a quarter of a million pixels: a phone's GPU is done in about a millisecond.
 constexpr double kSoftwareProbeMs = 12.0;
 
@@ -81,6 +98,8 @@ std::string BrowserRendererText(const std::string& maskedRenderer) {
     return "software rasterizer (timing probe " + std::to_string(int(ms)) + " ms; " + maskedRenderer + ")";
   return maskedRenderer;
 }
+
+double LimitCanvasPixels(double pixels) { return mt_cap_pixel_ratio(pixels); }
 
 }  // namespace engine
 #endif

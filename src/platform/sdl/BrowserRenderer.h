@@ -9,4 +9,10 @@ namespace engine {
 
 std::string BrowserRendererText(const std::string& maskedRenderer);
 
+// On a CPU renderer every pixel costs: a tall phone at its full pixel ratio (390x844 CSS pixels at 3 is
+// three million) would draw a few frames a second. The canvas then draws at most about `pixels` (never
+// below one pixel per CSS pixel; the browser scales the picture up), at this size and any later one.
+// Returns the pixel ratio the canvas draws at now.
+double LimitCanvasPixels(double pixels);
+
 }  // namespace engine
