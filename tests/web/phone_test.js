@@ -136,7 +136,7 @@ async function main() {
       const size = await phone.evaluate(`(() => { const c = document.getElementById('canvas');
         return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight,
                  scrolls: document.scrollingElement.scrollHeight > innerHeight,
-                 loading: getComputedStyle(document.getElementById('loading')).pointerEvents }; })()`);
+                 loading: document.getElementById('loading').hidden ? 'none' : getComputedStyle(document.getElementById('loading')).pointerEvents }; })()`);
       expect(size.cssW === kScreen.width && size.cssH === kScreen.height, `canvas shown at ${size.cssW}x${size.cssH} CSS pixels`);
       expect(size.w === kScreen.width * 2 && size.h === kScreen.height * 2, `canvas draws ${size.w}x${size.h} pixels`);
       expect(!size.scrolls, 'the page scrolls');

@@ -713,7 +713,11 @@ bool GlRenderBackend::Ready() const {
 }
 
 void GlRenderBackend::Draw(const render::DrawList& frame) {
-  if (!gpuLost_) impl_->Draw(frame);
+  if (gpuLost_) {
+    impl_->drawCalls = 0;  // nothing can be drawn until the objects are back
+    return;
+  }
+  impl_->Draw(frame);
 }
 
 void GlRenderBackend::ReleaseGpu() {
