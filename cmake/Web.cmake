@@ -10,10 +10,11 @@ enable_language(C)
 # Exceptions on every compile and link step, or the link misses the runtime's exception support.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# A phone downloads the code before the first frame: the game's own code is built for size (it is the
-# GPU, not this code, that sets a frame's time on a phone), and the linker's optimiser does the same.
-add_compile_options(-Os -flto)
-add_link_options(-Os -flto)
+# The whole program optimised at link time: code nothing reaches goes, which a phone then does not
+# download. (-Os would save another 5 % of the download but doubles the time the start's sound synthesis
+# takes: a phone waits for that on every start, the download only once.)
+add_compile_options(-flto)
+add_link_options(-flto)
 # libc++ 13 of this emscripten lacks <coroutine> and std::bit_cast: small headers of ours fill in.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web/libcxx13")
 

@@ -96,6 +96,12 @@ async function main() {
     die(`cannot start ${chromium}: ${error.message}`);
   }
   const { Network, Emulation, Page } = phone.client;
+  // Each page's start and each change of its service worker, for the update check's word when it fails.
+  await Page.addScriptToEvaluateOnNewDocument({ source: `
+    document.addEventListener('DOMContentLoaded', () => console.debug('page: start, new build ' +
+      !!document.querySelector('meta[name="mt-build"]') + ', controlled ' + !!navigator.serviceWorker.controller));
+    navigator.serviceWorker.addEventListener('controllerchange', () => console.debug('page: controller changed'));` });
+  const pageEvents = () => phone.logLines(/^page: /).map((m) => m.text).join('; ');
   try {
     await check('on a slow phone the loading bar follows the bytes, and the game starts', async () => {
       // The first start of a fresh browser: nothing cached, nothing kept by the service worker yet.
@@ -180,7 +186,8 @@ async function main() {
         `navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting))`);
       // The next start takes it over before any file of the game is loaded.
       await navigateAndPlay(phone, url);
-      const next = await poll(phone, 'the new page', 40000, `document.querySelector('meta[name="mt-build"]') ? 'next' : null`);
+      const next = await poll(phone, 'the new page', 40000, `document.querySelector('meta[name="mt-build"]') ? 'next' : null`)
+        .catch((error) => { throw new Error(`${error.message} (${pageEvents()})`); });
       expect(next === 'next', 'the new page is not shown');
       const kept = await phone.evaluate(`caches.keys().then((k) => k.filter((n) => n.startsWith('merge-tower-')))`);
       expect(kept.length === 1 && /-next$/.test(kept[0]), `caches after the update: ${kept.join(', ')}`);

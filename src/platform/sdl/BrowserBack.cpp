@@ -25,8 +25,10 @@ EM_JS(void, mt_listen_for_back, (), {
     guarded = true;
     history.pushState({ mtGuard: true }, '');
   }
-  // The first touch, click or key is the user's activation the browser wants for the entry.
-  ['pointerdown', 'keydown'].forEach(function (type) {
+  // Made in the player's first touch, click or key (the events that count as the user's activation):
+  // an entry made without one is skipped by the browser's back. The one put back after a back gesture
+  // counts again from the player's next touch.
+  ['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
     window.addEventListener(type, guard, { capture: true, passive: true });
   });
   window.addEventListener('popstate', function () {
