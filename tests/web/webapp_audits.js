@@ -2,7 +2,7 @@
 // (its own Chromium, mobile, simulated throttling) and axe-core's findings on the running game. Figures
 // for the report, not timed assertions.
 'use strict';
-const { execFile } = require('child_process');
+const { execFile, execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { Phone, sleep, waitFor } = require('./phone');
@@ -17,8 +17,21 @@ function packageDir(name) {
   throw new Error(`the npm package ${name} is not installed (scripts/web test installs it)`);
 }
 
+// CPU time (ms) the browser's GPU process has used so far: where SwiftShader draws. Steadier than frame
+// rates on a busy machine: what a frame costs, not how long it waited for a core.
+function gpuProcessCpuMs(profile) {
+  let list = '';
+  try { list = execFileSync('ps', ['-eo', 'pid=,args='], { encoding: 'utf8' }); } catch (_) { return NaN; }
+  const line = list.split('\n').find((l) => l.includes('--type=gpu-process') && l.includes(profile));
+  if (!line) return NaN;
+  const stat = fs.readFileSync(`/proc/${parseInt(line, 10)}/stat`, 'utf8');
+  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  return (Number(fields[11]) + Number(fields[12])) * 10;  // utime + stime, in ticks of 10 ms
+}
+
 // Frames the page shows in `ms` while the tutorial's ball bounces down the tower, in a fresh browser
-// at `screen` (CSS pixels and pixel ratio), with the smoothing the game picked.
+// at `screen` (CSS pixels and pixel ratio), with the smoothing the game picked and the GPU process's
+// CPU time a frame.
 async function measureDropFps(chromium, buildDir, screen, ms = 4000) {
   const server = await startServer(buildDir, 0, { gzip: true });
   const phone = await Phone.launch(chromium);
@@ -27,13 +40,15 @@ async function measureDropFps(chromium, buildDir, screen, ms = 4000) {
     await phone.open(`http://127.0.0.1:${server.address().port}/`);
     await phone.waitForLog(/scene "GamePlay" loaded/, 60000);
     await sleep(1500);  // the tower is built and the ball is on its way down
+    const cpuBefore = gpuProcessCpuMs(phone.profile);
     const counted = await phone.evaluate(`new Promise((resolve) => {
       let frames = 0; const start = performance.now();
       const frame = (now) => { if (now - start < ${ms}) { ++frames; requestAnimationFrame(frame); }
                                else resolve({ frames, ms: now - start }); };
       requestAnimationFrame(frame); })`);
+    const gpuMsPerFrame = (gpuProcessCpuMs(phone.profile) - cpuBefore) / Math.max(1, counted.frames);
     const smoothing = phone.logLines(/smoothed by a pass/).length ? 'edge pass' : 'multisampling';
-    return { fps: (1000 * counted.frames) / counted.ms, frames: counted.frames, smoothing };
+    return { fps: (1000 * counted.frames) / counted.ms, frames: counted.frames, smoothing, gpuMsPerFrame };
   } finally {
     await phone.close();
     server.close();

@@ -269,7 +269,8 @@ async function main() {
       for (const screen of [{ width: 360, height: 640, deviceScaleFactor: 2 }, { width: 390, height: 844, deviceScaleFactor: 3 }]) {
         const fps = await measureDropFps(chromium, dir, screen).catch((e) => `not measured (${e.message})`);
         report.push(`drop frame rate, ${name}, ${screen.width}x${screen.height}@${screen.deviceScaleFactor}: ` +
-          (typeof fps === 'object' ? `${fps.fps.toFixed(1)} fps over ${fps.frames} frames, ${fps.smoothing}` : fps));
+          (typeof fps === 'object' ? `${fps.fps.toFixed(1)} fps over ${fps.frames} frames, ${fps.smoothing}, ` +
+            `${fps.gpuMsPerFrame.toFixed(1)} ms of the GPU process's CPU a frame` : fps));
       }
     }
     if (audits) {
