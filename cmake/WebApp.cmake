@@ -11,7 +11,7 @@ add_custom_command(OUTPUT ${mt_icons}
                    COMMAND node "$<TARGET_FILE:merge_tower_icons>" "${CMAKE_BINARY_DIR}"
                    DEPENDS merge_tower_icons
                    COMMENT "Painting the web app's icons")
-add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/service-worker.js"
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/service-worker.js" "${CMAKE_BINARY_DIR}/index.html"
                    COMMAND node "${CMAKE_SOURCE_DIR}/web/package.js" "${CMAKE_SOURCE_DIR}/web" "${CMAKE_BINARY_DIR}"
                    DEPENDS merge_tower ${mt_icons} "${CMAKE_SOURCE_DIR}/web/index.html"
                            "${CMAKE_SOURCE_DIR}/web/package.js" "${CMAKE_SOURCE_DIR}/web/service-worker.js"
