@@ -10,6 +10,11 @@ enable_language(C)
 # Exceptions on every compile and link step, or the link misses the runtime's exception support.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The whole program optimised at link time: code nothing reaches goes, which a phone then does not
+# download. (-Os would save another 5 % of the download but doubles the time the start's sound synthesis
+# takes: a phone waits for that on every start, the download only once.)
+add_compile_options(-flto)
+add_link_options(-flto)
 # libc++ 13 of this emscripten lacks <coroutine> and std::bit_cast: small headers of ours fill in.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web/libcxx13")
 

@@ -1,10 +1,14 @@
-// The browser's backends: SDL on the page's canvas with WebGL 2, SDL input (touch and mouse) and audio
-// (the browser starts it at the first touch), local services with the page's vibration, and the save on
-// the page's storage, each commit written to IndexedDB at once.
+// The browser's backends: SDL on the page's canvas with WebGL 2 (the game holds still while the browser
+// takes the context away, and draws on once it is back), SDL input (touch and mouse; the back gesture
+// comes as the back key) and audio (the browser starts it at the first touch), local services with the
+// page's vibration, and the save on the page's storage, each commit written to IndexedDB at once.
 #include "app/GameBackends.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/physics/Physics.h"
+#include "platform/sdl/BrowserBack.h"
+#include "platform/sdl/BrowserContextLoss.h"
+#include "platform/sdl/GlRenderBackend.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/services/Services.h"
@@ -37,7 +41,9 @@ engine::SdlVideo InstallGameBackends(engine::Runtime& runtime) {
   window.fitToDisplay = false;
   engine::SdlVideo video = engine::InstallSdlVideo(runtime, window);
   if (!video) return video;
+  engine::WatchContextLoss(*video.backend);
   engine::InstallSdlInput(runtime);
+  engine::ForwardBrowserBackToGame();
   engine::InstallSdlAudio(runtime);
   scenes::ConnectColliderMeshes();
   engine::InstallPhysics(runtime);

@@ -116,7 +116,7 @@ async function main() {
       const size = await phone.evaluate(`(() => { const c = document.getElementById('canvas');
         return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight,
                  scrolls: document.scrollingElement.scrollHeight > innerHeight,
-                 loading: getComputedStyle(document.getElementById('loading')).pointerEvents }; })()`);
+                 loading: document.getElementById('loading').hidden ? 'none' : getComputedStyle(document.getElementById('loading')).pointerEvents }; })()`);
       expect(size.cssW === kScreen.width && size.cssH === kScreen.height, `canvas shown at ${size.cssW}x${size.cssH} CSS pixels`);
       expect(size.w === kScreen.width * 2 && size.h === kScreen.height * 2, `canvas draws ${size.w}x${size.h} pixels`);
       expect(!size.scrolls, 'the page scrolls');
@@ -144,11 +144,11 @@ async function main() {
     });
 
     await check("a tap on the tutorial's OK closes its dialog", async () => {
-      const dialog = { top: 0.27, bottom: 0.55 };
+      const dialog = { top: 0.73, bottom: 0.96 };
       const before = await phone.screenshot();
       await sleep(500);
       const still = pixels.changedFraction(before, await phone.screenshot(), dialog);
-      await phone.tap(180, 306);  // the OK button, in CSS pixels
+      await phone.tap(180, 581);  // the OK button, in CSS pixels
       await sleep(800);
       const after = await phone.screenshot(path.join(out, 'phone-after-ok.png'));
       const changed = pixels.changedFraction(before, after, dialog);
@@ -172,7 +172,7 @@ async function main() {
       // The reload above starts level 1 again, with its tutorial's first step up.
       await waitFor('the play scene after the reload', 30000, async () => phone.logLines(/scene "GamePlay" loaded/).length >= 2);
       await sleep(2500);
-      await phone.tap(180, 306);
+      await phone.tap(180, 581);
       const won = await playToWin(phone, kPlayTimeoutMs);
       expect(won, `no "level_completed" report ${kPlayTimeoutMs / 1000} s after the tutorial's OK; reports:\n${await readReports(phone)}`);
       figures.winMs = won.ms;

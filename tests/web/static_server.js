@@ -1,5 +1,5 @@
-// A static file server for the web build, on 127.0.0.1 only. With `gzip`, it compresses what it sends
-// as a phone's server would (so the page is measured on what a phone downloads).
+// A static file server for the web build, on 127.0.0.1 only. With `gzip`, it sends compressed files as a
+// phone's server would (so the page is measured on what a phone downloads).
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -9,6 +9,7 @@ const zlib = require('zlib');
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
 
 function startServer(root, port = 0, { gzip = true } = {}) {
@@ -24,10 +25,17 @@ function startServer(root, port = 0, { gzip = true } = {}) {
     }
     const headers = { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
     let body = fs.readFileSync(file);
-    if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-      body = zlib.gzipSync(body, { level: 6 });
+    // The build's precompressed copies where the browser takes them (as a static host serves them),
+    // else gzip made here.
+    const accepts = request.headers['accept-encoding'] || '';
+    if (gzip && /\bbr\b/.test(accepts) && fs.existsSync(file + '.br')) {
+      body = fs.readFileSync(file + '.br');
+      headers['Content-Encoding'] = 'br';
+    } else if (gzip && /\bgzip\b/.test(accepts)) {
+      body = fs.existsSync(file + '.gz') ? fs.readFileSync(file + '.gz') : zlib.gzipSync(body, { level: 6 });
       headers['Content-Encoding'] = 'gzip';
     }
+    if (headers['Content-Encoding']) headers['Vary'] = 'Accept-Encoding';
     headers['Content-Length'] = body.length;
     response.writeHead(200, headers);
     response.end(body);

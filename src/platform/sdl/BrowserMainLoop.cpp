@@ -4,6 +4,7 @@
 #include "platform/sdl/MainLoop.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/sdl/BrowserContextLoss.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
@@ -40,6 +41,10 @@ void RunFrame(void* arg) {
     return;
   }
   const Uint64 now = SDL_GetPerformanceCounter();
+  if (ContextLost()) {  // nothing can be shown: the game waits where it is (the time lost is not stepped)
+    loop.last = now;
+    return;
+  }
   const float dt = float(double(now - loop.last) / double(SDL_GetPerformanceFrequency()));
   loop.last = now;
   runtime.StepFrame(dt);

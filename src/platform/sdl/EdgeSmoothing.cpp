@@ -9,7 +9,7 @@ namespace engine {
 bool IsSoftwareRenderer(std::string_view glRenderer) {
   std::string lower(glRenderer);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  for (const char* name : {"llvmpipe", "softpipe", "swiftshader"})
+  for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "software"})
     if (lower.find(name) != std::string::npos) return true;
   return false;
 }

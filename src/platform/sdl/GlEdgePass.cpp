@@ -9,10 +9,15 @@
 
 namespace engine::gl {
 
-EdgePass::~EdgePass() {
-  for (const Program* p : {&find_, &smooth_})
+EdgePass::~EdgePass() { Release(); }
+
+void EdgePass::Release() {
+  for (Program* p : {&find_, &smooth_}) {
     if (p->id) glDeleteProgram(p->id);
+    *p = {};
+  }
   if (vao_) glDeleteVertexArrays(1, &vao_);
+  vao_ = 0;
 }
 
 bool EdgePass::BuildOne(Program& p, bool es, const char* name, const char* fragment) {

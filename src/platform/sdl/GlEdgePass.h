@@ -15,6 +15,8 @@ class EdgePass {
 
   // Needs a current context; false (with a logged error) when a shader does not build.
   bool Build(bool es);
+  // Deletes the programs (Build makes them again).
+  void Release();
   explicit operator bool() const { return find_.id != 0 && smooth_.id != 0; }
   // `scene` (a width x height colour texture) into the bound framebuffer, whose viewport is the same size
   // and whose depth buffer it overwrites. Leaves the depth test, blending and culling off, depth writes on.

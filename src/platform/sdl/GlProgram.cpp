@@ -19,21 +19,21 @@ std::string InfoLog(GLuint object, bool program) {
   return text.data();
 }
 
-GLuint Compile(bool es, GLenum type, const char* name, const char* body) {
+// Compiled without asking how it went: each question waits for the driver (in the browser a round trip
+// to the GPU process), so the link's answer is the one asked, and the shaders' own only when it fails.
+GLuint Compile(bool es, GLenum type, const char* body) {
   const std::string source = std::string(VersionLine(es)) + "\n" + body;
   const char* text = source.c_str();
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
+  return shader;
+}
+
+void LogCompileFailure(GLuint shader, const char* name, const char* kind) {
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    LOG_ERROR("shader {} ({}) does not compile: {}", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-              InfoLog(shader, false));
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
+  if (!ok) LOG_ERROR("shader {} ({}) does not compile: {}", name, kind, InfoLog(shader, false));
 }
 
 }  // namespace
@@ -41,23 +41,25 @@ GLuint Compile(bool es, GLenum type, const char* name, const char* body) {
 const char* VersionLine(bool es) { return es ? "#version 300 es" : "#version 330 core"; }
 
 uint32_t BuildProgram(bool es, const char* name, const char* vertexBody, const char* fragmentBody) {
-  GLuint vs = Compile(es, GL_VERTEX_SHADER, name, vertexBody);
-  GLuint fs = Compile(es, GL_FRAGMENT_SHADER, name, fragmentBody);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
-  }
+  GLuint vs = Compile(es, GL_VERTEX_SHADER, vertexBody);
+  GLuint fs = Compile(es, GL_FRAGMENT_SHADER, fragmentBody);
   GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
   GLint ok = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
-    LOG_ERROR("shader {} does not link: {}", name, InfoLog(program, true));
+    GLint vsOk = 0, fsOk = 0;
+    glGetShaderiv(vs, GL_COMPILE_STATUS, &vsOk);
+    glGetShaderiv(fs, GL_COMPILE_STATUS, &fsOk);
+    if (vsOk && fsOk) LOG_ERROR("shader {} does not link: {}", name, InfoLog(program, true));
+    LogCompileFailure(vs, name, "vertex");
+    LogCompileFailure(fs, name, "fragment");
+  }
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  if (!ok) {
     glDeleteProgram(program);
     return 0;
   }

@@ -183,15 +183,35 @@ struct GlRenderBackend::Impl {
 
   ~Impl() {
     window->MakeCurrent();
-    for (const MeshProgram* p : {&plainMesh, &shadowedMesh})
+    ReleaseGpu();
+  }
+
+  // Every GL object this backend made, deleted and forgotten (Init and first use make them again).
+  void ReleaseGpu() {
+    for (MeshProgram* p : {&plainMesh, &shadowedMesh}) {
       if (p->id) glDeleteProgram(p->id);
+      *p = {};
+    }
     if (flatProgram) glDeleteProgram(flatProgram);
     if (backgroundProgram) glDeleteProgram(backgroundProgram);
-    glDeleteBuffers(1, &instanceBuffer);
-    glDeleteVertexArrays(1, &emptyVao);
-    glDeleteBuffers(1, &flatBuffer);
-    glDeleteVertexArrays(1, &flatVao);
+    flatProgram = backgroundProgram = 0;
+    for (GLuint* b : {&instanceBuffer, &flatBuffer})
+      if (*b) glDeleteBuffers(1, b);
+    for (GLuint* a : {&emptyVao, &flatVao})
+      if (*a) glDeleteVertexArrays(1, a);
+    instanceBuffer = flatBuffer = emptyVao = flatVao = 0;
     ReleaseTarget();
+    edgePass.Release();
+    cache.Release();
+    drawn = false;
+  }
+
+  // After the context came back: the same choices as at the start, on new objects.
+  void RebuildGpu() {
+    method = ChooseSmoothing(multisamplesAsked, smoothingAsked, window->GlRendererText());
+    samplesWanted = method == SmoothingMethod::Multisample ? multisamplesAsked : 1;
+    cache.Rebuild();
+    Init();
   }
 
   void ReleaseTarget() {
@@ -226,6 +246,18 @@ struct GlRenderBackend::Impl {
     return rb;
   }
 
+  // A multisampled frame resolves straight into a window of the same colour format without samples of
+  // its own; GLES (WebGL) refuses the blit otherwise, so the answer is read from the window, never
+  // found by provoking the error.
+  static bool WindowTakesResolve() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint alpha = 0, red = 0, windowSamples = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+    glGetIntegerv(GL_SAMPLES, &windowSamples);
+    return alpha == 8 && red == 8 && windowSamples == 0;
+  }
+
   // Smooth edges: the frame is drawn with several samples a pixel, where the driver offers them.
   void EnsureMultisampled(int width, int height) {
     if (samplesWanted <= 1) return;
@@ -233,6 +265,7 @@ struct GlRenderBackend::Impl {
     glGetIntegerv(GL_MAX_SAMPLES, &most);
     samples = std::min(samplesWanted, int(most));
     if (samples > 1) {
+      if (es) directResolve = WindowTakesResolve();
       glGenFramebuffers(1, &msFbo);
       glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
       msColor = MultisampledBuffer(GL_RGBA8, width, height);
@@ -679,10 +712,31 @@ bool GlRenderBackend::Ready() const {
   return impl_->plainMesh.id && impl_->shadowedMesh.id && impl_->flatProgram;
 }
 
-void GlRenderBackend::Draw(const render::DrawList& frame) { impl_->Draw(frame); }
+void GlRenderBackend::Draw(const render::DrawList& frame) {
+  if (gpuLost_) {
+    impl_->drawCalls = 0;  // nothing can be drawn until the objects are back
+    return;
+  }
+  impl_->Draw(frame);
+}
+
+void GlRenderBackend::ReleaseGpu() {
+  if (gpuLost_) return;
+  gpuLost_ = true;
+  impl_->window->MakeCurrent();
+  impl_->ReleaseGpu();
+}
+
+bool GlRenderBackend::RebuildGpu() {
+  if (!gpuLost_) return Ready();
+  gpuLost_ = false;
+  impl_->window->MakeCurrent();
+  impl_->RebuildGpu();
+  return Ready();
+}
 
 bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
-  if (!impl_->drawn || !impl_->targetOk) return false;
+  if (gpuLost_ || !impl_->drawn || !impl_->targetOk) return false;
   impl_->window->MakeCurrent();
   width = impl_->targetWidth;
   height = impl_->targetHeight;

@@ -30,6 +30,14 @@ class GlRenderBackend final : public RenderBackend {
   bool Ready() const;
   void Draw(const render::DrawList& frame) override;
 
+  // The browser may take the context away (a GPU reset, memory pressure) and give it back later. While
+  // it is lost every GL call does nothing: ReleaseGpu then deletes and forgets every object (their names
+  // mean nothing in the context given back) and frames draw nothing until RebuildGpu makes them again
+  // (meshes and textures from their CPU copies on first use). RebuildGpu says whether the shaders built.
+  void ReleaseGpu();
+  bool RebuildGpu();
+  bool GpuLost() const { return gpuLost_; }
+
   // Pixels of the last drawn frame, RGBA, rows bottom-up; false when nothing was drawn yet. Read before
   // the window is swapped: a smoothed frame may be only in the window's back buffer.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
@@ -47,6 +55,7 @@ class GlRenderBackend final : public RenderBackend {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  bool gpuLost_ = false;
 };
 
 }  // namespace engine

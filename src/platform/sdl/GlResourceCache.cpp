@@ -24,19 +24,36 @@ bool SameSource(const auto& weak, const auto* raw) {
 
 }  // namespace
 
-ResourceCache::ResourceCache() {
+namespace {
+
+uint32_t MakeWhiteTexture() {
+  uint32_t name = 0;
   const uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return name;
 }
 
-ResourceCache::~ResourceCache() {
+}  // namespace
+
+ResourceCache::ResourceCache() : white_(MakeWhiteTexture()) {}
+
+ResourceCache::~ResourceCache() { Release(); }
+
+void ResourceCache::Release() {
   for (auto& [key, e] : meshes_) Release(e);
   for (auto& [key, e] : textures_) glDeleteTextures(1, &e.name);
-  glDeleteTextures(1, &white_);
+  meshes_.clear();
+  textures_.clear();
+  if (white_) glDeleteTextures(1, &white_);
+  white_ = 0;
+}
+
+void ResourceCache::Rebuild() {
+  if (!white_) white_ = MakeWhiteTexture();
 }
 
 void ResourceCache::Release(MeshEntry& e) {

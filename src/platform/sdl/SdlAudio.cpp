@@ -8,6 +8,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -125,9 +128,48 @@ struct SdlAudioServer::Impl {
   }
 };
 
-SdlAudioServer::SdlAudioServer(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) { impl_->Open(); }
+#ifdef __EMSCRIPTEN__
+namespace {
 
-SdlAudioServer::~SdlAudioServer() { impl_->Close(); }
+// A page's sound may start only in the player's first touch, click or key (the browser keeps an audio
+// context made earlier suspended): the device is opened right there, which also keeps the making of
+// the audio context out of the game's start. Until then every voice plays silently.
+SdlAudioServer* waitingForGesture = nullptr;  // forgotten when it goes first
+
+EM_JS(void, mt_open_audio_at_first_gesture, (), {
+  var kinds = ['pointerup', 'touchend', 'mousedown', 'keydown'];
+  var once = function () {
+    kinds.forEach(function (kind) { window.removeEventListener(kind, once, true); });
+    _mt_open_audio();
+  };
+  kinds.forEach(function (kind) { window.addEventListener(kind, once, true); });
+});
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void mt_open_audio() {
+  if (waitingForGesture) waitingForGesture->OpenDevice();
+  waitingForGesture = nullptr;
+}
+
+SdlAudioServer::SdlAudioServer(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {
+  waitingForGesture = this;
+  mt_open_audio_at_first_gesture();
+}
+#else
+SdlAudioServer::SdlAudioServer(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) { impl_->Open(); }
+#endif
+
+SdlAudioServer::~SdlAudioServer() {
+#ifdef __EMSCRIPTEN__
+  if (waitingForGesture == this) waitingForGesture = nullptr;
+#endif
+  impl_->Close();
+}
+
+void SdlAudioServer::OpenDevice() {
+  if (!impl_->open && impl_->error.empty()) impl_->Open();
+}
 
 bool SdlAudioServer::IsOpen() const { return impl_->open; }
 std::string SdlAudioServer::DriverName() const { return impl_->open ? impl_->driver : std::string(); }

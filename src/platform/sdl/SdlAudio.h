@@ -19,6 +19,9 @@ class SdlAudioServer final : public AudioServer {
   SdlAudioServer(const SdlAudioServer&) = delete;
   SdlAudioServer& operator=(const SdlAudioServer&) = delete;
 
+  // Opens the device if it is not open yet. The desktop opens it on construction; the browser at the
+  // player's first touch, click or key (the only moment a page's sound may start), silent until then.
+  void OpenDevice();
   // The mixer is open (possibly on the dummy driver); false: silent.
   bool IsOpen() const;
   // The SDL audio driver in use ("" when not open).
