@@ -25,6 +25,8 @@
 #include "sim/GameHost.h"
 #include "sim/Simulator.h"
 
+#include "Callgrind.h"
+
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -83,6 +85,7 @@ void BM_DropFrame(benchmark::State& state) {
   play.Drop();
   play.rt->RunFrames(45, kDt);  // the balls reach the tower
   int frames = 0;
+  const bench::Measured measured;  // instruction counts of these frames only
   for (auto _ : state) {
     play.rt->StepFrame(kDt);
     ++frames;
@@ -102,6 +105,7 @@ void BM_TurningFrame(benchmark::State& state) {
     state.SkipWithError("no tower");
     return;
   }
+  const bench::Measured measured;  // instruction counts of these frames only
   for (auto _ : state) {
     helix->GetTransform().Rotate({0, 1, 0}, 1.0f);
     play.rt->StepFrame(kDt);
