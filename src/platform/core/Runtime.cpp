@@ -190,7 +190,7 @@ SceneObject* Runtime::CopyHierarchy(const SceneObject& original, SceneObject* pa
                                                ps.z != 0 ? sc.z / ps.z : 0);
     }
   }
-  root->transform_.Invalidate();
+  ++root->transform_.ownMoves_;  // its pose was written directly above
   if (parent) root->transform_.NoteSubtreeChange();
   return root;
 }
@@ -636,7 +636,7 @@ void Runtime::FreeTornDown(SceneObject& root, std::vector<Ref<SceneObject>>& dyi
     if (SceneObject* o = ref.Get(); o && o->stage_ == ObjectStage::Destroyed)
       for (Transform* c : std::vector<Transform*>(o->transform_.Children()))
         if (c->owner_->stage_ != ObjectStage::Destroyed) {
-          c->Detach();
+          c->DetachToRoot();
           MarkAlive(*c->owner_);
           kept.emplace_back(c->owner_);
         }
