@@ -92,7 +92,7 @@ void BM_DropFrame(benchmark::State& state) {
   }
   state.counters["objects"] = double(play.rt->ObjectCount());
 }
-BENCHMARK(BM_DropFrame)->ArgNames({"level", "drawlist"})->ArgsProduct({{10, 100, 1000, 2500}, {0, 1}})->Iterations(120)->Repetitions(5)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_DropFrame)->ArgNames({"level", "drawlist"})->ArgsProduct({{10, 100, 1000, 2500}, {0, 1}})->Iterations(bench::Iterations(120))->Repetitions(bench::Repetitions(5))->Unit(benchmark::kMillisecond)
     ->ReportAggregatesOnly(true);
 
 // The same frame while the player turns the tower a degree a frame, as a drag does.
@@ -111,7 +111,7 @@ void BM_TurningFrame(benchmark::State& state) {
     play.rt->StepFrame(kDt);
   }
 }
-BENCHMARK(BM_TurningFrame)->ArgName("level")->Arg(100)->Arg(1000)->Arg(2500)->Iterations(120)->Repetitions(5)
+BENCHMARK(BM_TurningFrame)->ArgName("level")->Arg(100)->Arg(1000)->Arg(2500)->Iterations(bench::Iterations(120))->Repetitions(bench::Repetitions(5))
     ->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
 
 void BM_WholeLevel(benchmark::State& state) {

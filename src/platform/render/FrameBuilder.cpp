@@ -25,7 +25,10 @@ bool FrameBuilder::Visible(const Bounds& localBounds, const glm::mat4& model) co
   const glm::vec3 center = glm::vec3(model * glm::vec4(localBounds.center, 1));
   const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                 glm::length(glm::vec3(model[2]))});
-  const float radius = glm::length(localBounds.extents) * scale;
+  return SphereVisible(center, glm::length(localBounds.extents) * scale);
+}
+
+bool FrameBuilder::SphereVisible(const glm::vec3& center, float radius) const {
   if (!std::isfinite(radius) || !std::isfinite(center.x + center.y + center.z)) return false;
   for (const auto& p : planes_)
     if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;

@@ -23,7 +23,9 @@ class FrameBuilder {
 
   // Whether a mesh with these local bounds, placed by `model`, may touch the camera's view.
   bool Visible(const Bounds& localBounds, const glm::mat4& model) const;
-  void CountCulled() { ++culled_; }
+  // Whether a world-space sphere may touch the camera's view.
+  bool SphereVisible(const glm::vec3& center, float radius) const;
+  void CountCulled(int n = 1) { culled_ += n; }
   int Culled() const { return culled_; }
 
   void AddMesh(const MeshPtr& mesh, const glm::mat4& model, const Material& material);
