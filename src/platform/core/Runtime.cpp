@@ -56,6 +56,7 @@ struct Runtime::InvokeEntry {
 };
 
 Runtime::Runtime(RuntimeOptions options) : options_(options), random_(options.randomSeed) {
+  invokes_.KeepSpares(true);
   if (options_.virtualClock) {
     auto vc = std::make_unique<VirtualClock>(options_.virtualStartTicks);
     virtualClock_ = vc.get();
@@ -444,7 +445,7 @@ void Runtime::ResumeRoutines() {
 
 void Runtime::Invoke(Component& owner, std::function<void()> call, float delay) {
   if (std::isnan(delay)) LOG_WARN("scheduled call with a delay of NaN seconds runs at once");
-  auto entry = std::make_unique<InvokeEntry>();
+  std::unique_ptr<InvokeEntry> entry = invokes_.Spare();  // a steady flow of calls reuses its entries
   entry->owner = &owner;
   entry->due = time_.time + (std::isnan(delay) ? 0.0 : double(delay));
   entry->call = std::move(call);
