@@ -28,12 +28,7 @@ bool FrameBuilder::Visible(const Bounds& localBounds, const glm::mat4& model) co
   return SphereVisible(center, glm::length(localBounds.extents) * scale);
 }
 
-bool FrameBuilder::SphereVisible(const glm::vec3& center, float radius) const {
-  if (!std::isfinite(radius) || !std::isfinite(center.x + center.y + center.z)) return false;
-  for (const auto& p : planes_)
-    if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
-  return true;
-}
+
 
 void FrameBuilder::AddMesh(const MeshPtr& mesh, const glm::mat4& model, const Material& material) {
   render::MeshDraw draw;

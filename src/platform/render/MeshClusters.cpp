@@ -124,13 +124,19 @@ void MeshClusters::Gather(Cluster& c) {
   float radius = 0;
   for (const glm::vec4& s : spheres) radius = std::max(radius, glm::distance(glm::vec3(s), c.center) + s.w);
   c.radius = radius * 1.0001f + 1e-5f;  // round-off must not cull a member that would show
+  c.placedAt = 0;
 }
 
 bool MeshClusters::InView(Cluster& c, const FrameBuilder& frame) {
   if (c.dirty || c.node->SubtreeVersion() != c.stamp) Gather(c);
   if (c.radius < 0) return false;
-  const glm::mat4& m = c.node->LocalToWorld();
-  return frame.SphereVisible(glm::vec3(m * glm::vec4(c.center, 1)), c.radius * MaxScale(m));
+  if (const uint64_t version = c.node->WorldVersion(); version != c.placedAt) {
+    const glm::mat4& m = c.node->LocalToWorld();
+    c.worldCenter = glm::vec3(m * glm::vec4(c.center, 1));
+    c.worldRadius = c.radius * MaxScale(m);
+    c.placedAt = version;
+  }
+  return frame.SphereVisible(c.worldCenter, c.worldRadius);
 }
 
 }  // namespace engine

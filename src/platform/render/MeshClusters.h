@@ -41,6 +41,10 @@ class MeshClusters {
     float radius = -1;    // negative: nothing to draw
     uint64_t stamp = 0;   // node's SubtreeVersion when gathered
     bool dirty = true;
+    // The sphere in the world, and the node's WorldVersion it was placed at.
+    glm::vec3 worldCenter{0};
+    float worldRadius = 0;
+    uint64_t placedAt = 0;
   };
   static const Transform& NodeOf(const Renderer& r);
   void Gather(Cluster& c);
