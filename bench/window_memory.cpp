@@ -19,6 +19,8 @@
 #include "scenes/merge/MergeTableScene.h"
 #include "scenes/tower/TowerFixture.h"
 
+#include "Callgrind.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -57,7 +59,7 @@ void BareWindow(benchmark::State& state) {
     if (window) SDL_DestroyWindow(window);
     return;
   }
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0, n = bench::Iterations(300); i < n; ++i) {
     glClearColor(0.2f, 0.3f, 0.4f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
@@ -91,7 +93,7 @@ void PlayInWindow(benchmark::State& state, int level) {
   StaticEvents::StartGameEvent.Raise();
   for (int i = 0; i < 12; ++i)
     StaticEvents::BallEvents.CreateBallEvent.Raise({-0.9f + 0.165f * float(i), 2.2f, scenes::kDropDepth}, 4);
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0, n = bench::Iterations(300); i < n; ++i) {
     rt->StepFrame(kDt);
     video.window->Swap();
   }
