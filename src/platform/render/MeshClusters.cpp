@@ -22,6 +22,7 @@ MeshClusters::MeshClusters() : reparentCursor_(Transform::ReparentLogEnd()) {}
 MeshClusters::~MeshClusters() {
   for (Cluster& c : clusters_)
     for (Renderer* r : c.members) r->cluster_ = 0;
+  for (Renderer* r : pending_) r->cluster_ = 0;
 }
 
 const Transform& MeshClusters::NodeOf(const Renderer& r) {
@@ -32,6 +33,24 @@ const Transform& MeshClusters::NodeOf(const Renderer& r) {
 
 void MeshClusters::Add(Renderer& r) {
   if (*r.cluster_) return;
+  r.cluster_ = kPending;
+  r.clusterSlot_ = uint32_t(pending_.size());
+  pending_.push_back(&r);
+}
+
+void MeshClusters::Remove(Renderer& r) {
+  if (*r.cluster_ != kPending) {
+    Unfile(r);
+    return;
+  }
+  const uint32_t slot = *r.clusterSlot_;
+  pending_[slot] = pending_.back();
+  pending_[slot]->clusterSlot_ = slot;
+  pending_.pop_back();
+  r.cluster_ = 0;
+}
+
+void MeshClusters::File(Renderer& r) {
   const Transform& node = NodeOf(r);
   auto [it, made] = byNode_.try_emplace(&node, uint32_t(clusters_.size()));
   if (made) {
@@ -46,7 +65,7 @@ void MeshClusters::Add(Renderer& r) {
   ++count_;
 }
 
-void MeshClusters::Remove(Renderer& r) {
+void MeshClusters::Unfile(Renderer& r) {
   if (!*r.cluster_) return;
   const uint32_t index = *r.cluster_ - 1;
   Cluster& c = clusters_[index];
@@ -68,17 +87,17 @@ void MeshClusters::Remove(Renderer& r) {
 }
 
 void MeshClusters::BoundsChanged(Renderer& r) {
-  if (*r.cluster_) clusters_[*r.cluster_ - 1].dirty = true;
+  if (*r.cluster_ && *r.cluster_ != kPending) clusters_[*r.cluster_ - 1].dirty = true;
 }
 
 void MeshClusters::Refile(Renderer& r) {
-  if (!*r.cluster_) return;
+  if (!*r.cluster_ || *r.cluster_ == kPending) return;
   if (clusters_[*r.cluster_ - 1].node == &NodeOf(r)) {
     clusters_[*r.cluster_ - 1].dirty = true;  // moved within its branch
     return;
   }
-  Remove(r);
-  Add(r);
+  Unfile(r);
+  File(r);
 }
 
 void MeshClusters::RefileBelow(const Transform& t) {
@@ -96,6 +115,8 @@ void MeshClusters::RefileAll() {
 
 void MeshClusters::Update() {
   if (!Transform::ReadReparents(reparentCursor_, [this](Transform& t) { RefileBelow(t); })) RefileAll();
+  for (Renderer* r : pending_) File(*r);
+  pending_.clear();
 }
 
 void MeshClusters::Gather(Cluster& c) {

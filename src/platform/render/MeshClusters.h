@@ -3,7 +3,8 @@
 // their root they are below (a row of the tower), or the root itself. Each group keeps the bounds of its
 // members in that branch's own frame, so a camera culls a whole row with one test however the tower above
 // it turns; the bounds are gathered again only when something in the branch moved (its SubtreeVersion) or a
-// member's mesh changed, and membership follows reparenting through the transforms' reparent log.
+// member's mesh changed, and membership follows reparenting through the transforms' reparent log. A renderer
+// added waits for the next Update to be filed, by when a tower's parts have found their rows.
 #include "platform/core/MathUtil.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ class MeshClusters {
   void Add(Renderer& r);
   void Remove(Renderer& r);
   void BoundsChanged(Renderer& r);  // its mesh changed
-  std::size_t Size() const { return count_; }
+  std::size_t Size() const { return count_ + pending_.size(); }
 
   // Follows the reparenting since the last call; before any frame is culled.
   void Update();
@@ -49,10 +50,14 @@ class MeshClusters {
   static const Transform& NodeOf(const Renderer& r);
   void Gather(Cluster& c);
   bool InView(Cluster& c, const FrameBuilder& frame);
+  void File(Renderer& r);    // into the group of its branch
+  void Unfile(Renderer& r);
   void Refile(Renderer& r);  // after a reparent: into the group of its branch now
   void RefileBelow(const Transform& t);
   void RefileAll();
 
+  static constexpr uint32_t kPending = UINT32_MAX;  // cluster_ of a renderer waiting in pending_
+  std::vector<Renderer*> pending_;
   std::vector<Cluster> clusters_;  // swap-removed when emptied
   std::unordered_map<const Transform*, uint32_t> byNode_;
   std::size_t count_ = 0;
