@@ -51,6 +51,9 @@ void Transform::DetachToRoot() {
   const uint64_t world = WorldVersion(), parents = ParentVersion();
   Detach();
   Rebase(world, parents);
+  NoteSubtreeChange();
+  ownChangeStamp_ = subtreeVersion_;
+  g_reparents[g_reparentEnd++ % kReparentLogSize] = Id();  // servers learn it left, as from SetParent
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
