@@ -85,6 +85,14 @@ TEST(RowCulling, DrawsWhatATestOfEachRendererKeepsThroughEveryKindOfChange) {
       {"a part moved to another row", [&] { t.parts[80]->SetParent(t.rows[3], false); }},
       {"a slab taken out of the tower", [&] { t.parts[70]->Parent()->SetParent(nullptr, true); }},
       {"a far part given a huge mesh", [&] { t.parts[2]->GetComponent<MeshFilter>()->SetSharedMesh(Cube(40)); }},
+      {"a part made at the root and put in a row before its first frame", [&] {
+         SceneObject* p = t.rt.CreateObject("Part");
+         p->AddComponent<MeshFilter>(Cube(0.4f));
+         p->AddComponent<MeshRenderer>()->GetMaterial().color = {float(t.parts.size()), 0, 0, 1};
+         p->SetParent(t.rows[4], false);
+         p->GetTransform().SetLocalPosition({0, 0, -3});
+         t.parts.push_back(p);
+       }},
       {"a part hidden", [&] { t.parts[9]->SetActive(false); }},
       {"a part shown again", [&] { t.parts[9]->SetActive(true); }},
       {"a row destroyed", [&] { t.rt.Destroy(t.rows[5]); }},
