@@ -7,12 +7,13 @@ namespace engine {
 
 FrameBuilder::FrameBuilder(render::CameraPass& pass, const View& view, TexturePtr particleTexture)
     : pass_(pass), view_(view), particleTexture_(std::move(particleTexture)) {
-  // Frustum planes from the combined matrix (rows of the transposed matrix), normalised.
+  // Frustum planes from the combined matrix (rows of the transposed matrix), normalised. Bottom and top
+  // first: most of a tall tower is culled by one of them, after one test.
   const glm::mat4 m = glm::transpose(view.viewProjection);
-  planes_[0] = m[3] + m[0];
-  planes_[1] = m[3] - m[0];
-  planes_[2] = m[3] + m[1];
-  planes_[3] = m[3] - m[1];
+  planes_[0] = m[3] + m[1];
+  planes_[1] = m[3] - m[1];
+  planes_[2] = m[3] + m[0];
+  planes_[3] = m[3] - m[0];
   planes_[4] = m[3] + m[2];
   planes_[5] = m[3] - m[2];
   for (auto& p : planes_) {
