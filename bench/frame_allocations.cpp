@@ -7,6 +7,7 @@
 // Every operator new in this executable is counted (the replacement below is for this benchmark
 // only); the "allocs/frame" counter is the goal: zero once the scene has settled.
 #include "BounceOnTrigger.h"
+#include "Callgrind.h"
 #include "platform/core/Runtime.h"
 #include "platform/gesture/FingerUpdate.h"
 #include "platform/input/PointerInput.h"
@@ -196,6 +197,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
   }
   const uint64_t before = gAllocations.load();
   int64_t frames = 0;
+  const bench::Measured measured;  // instruction counts of these frames only
   for (auto _ : state) {
     play.Step();
     ++frames;

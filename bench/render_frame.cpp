@@ -15,6 +15,8 @@
 #include "scenes/assets/TowerMeshes.h"
 
 #include <SDL.h>
+#include "Callgrind.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -77,6 +79,7 @@ void RenderGl(benchmark::State& state, View view) {
   BuildTower(rt, view);
   rt.StepFrame(1.0f / 60.0f);  // uploads
   glFinish();
+  const bench::Measured measured;  // instruction counts of these frames only
   for (auto _ : state) {
     rt.StepFrame(1.0f / 60.0f);
     video.window->Swap();
@@ -100,6 +103,7 @@ void BM_BuildFrameHeadless_WholeTower(benchmark::State& state) {
   Runtime rt;
   auto& server = rt.AddServer<RenderServer>(std::make_unique<RenderServer>());
   BuildTower(rt, View::WholeTower);
+  const bench::Measured measured;  // instruction counts of these frames only
   for (auto _ : state) rt.StepFrame(1.0f / 60.0f);
   state.counters["drawn"] = server.LastStats().meshDraws;
 }

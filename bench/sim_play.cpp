@@ -27,6 +27,8 @@
 #include "sim/GameHost.h"
 #include "sim/Simulator.h"
 
+#include "Callgrind.h"
+
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -85,13 +87,14 @@ void BM_DropFrame(benchmark::State& state) {
   play.Drop();
   play.rt->RunFrames(45, kDt);  // the balls reach the tower
   int frames = 0;
+  const bench::Measured measured;  // instruction counts of these frames only
   for (auto _ : state) {
     play.rt->StepFrame(kDt);
     ++frames;
   }
   state.counters["objects"] = double(play.rt->ObjectCount());
 }
-BENCHMARK(BM_DropFrame)->ArgNames({"level", "drawlist"})->ArgsProduct({{10, 100, 1000, 2500}, {0, 1}})->Iterations(120)->Repetitions(5)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_DropFrame)->ArgNames({"level", "drawlist"})->ArgsProduct({{10, 100, 1000, 2500}, {0, 1}})->Iterations(bench::Iterations(120))->Repetitions(bench::Repetitions(5))->Unit(benchmark::kMillisecond)
     ->ReportAggregatesOnly(true);
 
 // The same frame while the player turns the tower a degree a frame, as a drag does.
@@ -104,12 +107,13 @@ void BM_TurningFrame(benchmark::State& state) {
     state.SkipWithError("no tower");
     return;
   }
+  const bench::Measured measured;  // instruction counts of these frames only
   for (auto _ : state) {
     helix->GetTransform().Rotate({0, 1, 0}, 1.0f);
     play.rt->StepFrame(kDt);
   }
 }
-BENCHMARK(BM_TurningFrame)->ArgName("level")->Arg(100)->Arg(1000)->Arg(2500)->Iterations(120)->Repetitions(5)
+BENCHMARK(BM_TurningFrame)->ArgName("level")->Arg(100)->Arg(1000)->Arg(2500)->Iterations(bench::Iterations(120))->Repetitions(bench::Repetitions(5))
     ->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
 
 // Lives across scene loads and keeps the most physics bodies (falling slabs included) seen alive at once.

@@ -2,6 +2,8 @@
 // Entries owned by components (running routines, scheduled calls), kept in the order they were made and
 // indexed by owner, so that ending everything one component has costs what it has, not what everyone has.
 // Entry must have a `const void* ownerKey` member: the owner while the entry is indexed, null after.
+// Swept entries and emptied owner lists are kept for reuse (Spare), so a steady flow of entries allocates
+// nothing once the most that were ever alive at once have been made.
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
@@ -16,7 +18,26 @@ class OwnedEntries {
     Entry& e = *entry;
     e.ownerKey = owner;
     order_.push_back(std::move(entry));
-    byOwner_[owner].push_back(&e);
+    auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) {
+      if (spareLists_.empty()) {
+        it = byOwner_.try_emplace(owner).first;
+      } else {
+        auto node = std::move(spareLists_.back());
+        spareLists_.pop_back();
+        node.key() = owner;
+        it = byOwner_.insert(std::move(node)).position;
+      }
+    }
+    it->second.push_back(&e);
+    return e;
+  }
+
+  // An entry to fill and Add: one swept earlier (every member to be set again), or a new one.
+  std::unique_ptr<Entry> Spare() {
+    if (spare_.empty()) return std::make_unique<Entry>();
+    std::unique_ptr<Entry> e = std::move(spare_.back());
+    spare_.pop_back();
     return e;
   }
 
@@ -38,12 +59,15 @@ class OwnedEntries {
   // Drops the entries `done` says are over. `done` must not add or end entries.
   template <class Done>
   void Sweep(Done&& done) {
-    std::erase_if(order_, [&](const std::unique_ptr<Entry>& e) {
+    std::erase_if(order_, [&](std::unique_ptr<Entry>& e) {
       if (!done(*e)) return false;
       Unindex(*e);
+      if (keepsSpares_) spare_.push_back(std::move(e));
       return true;
     });
   }
+  // Whether swept entries are kept for Spare (entries holding something that must end at once are not).
+  void KeepSpares(bool on) { keepsSpares_ = on; }
 
   template <class F>
   void ForEach(F&& f) {
@@ -53,6 +77,8 @@ class OwnedEntries {
   void Clear() {
     order_.clear();
     byOwner_.clear();
+    spare_.clear();
+    spareLists_.clear();
   }
 
  private:
@@ -66,11 +92,15 @@ class OwnedEntries {
       *pos = list.back();
       list.pop_back();
     }
-    if (list.empty()) byOwner_.erase(it);
+    if (list.empty()) spareLists_.push_back(byOwner_.extract(it));  // the node and its list's buffer
   }
 
+  using ByOwner = std::unordered_map<const void*, std::vector<Entry*>>;
   std::vector<std::unique_ptr<Entry>> order_;
-  std::unordered_map<const void*, std::vector<Entry*>> byOwner_;
+  ByOwner byOwner_;
+  std::vector<std::unique_ptr<Entry>> spare_;
+  std::vector<typename ByOwner::node_type> spareLists_;
+  bool keepsSpares_ = false;
 };
 
 }  // namespace engine::detail

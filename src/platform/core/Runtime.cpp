@@ -56,6 +56,7 @@ struct Runtime::InvokeEntry {
 };
 
 Runtime::Runtime(RuntimeOptions options) : options_(options), random_(options.randomSeed) {
+  invokes_.KeepSpares(true);
   if (options_.virtualClock) {
     auto vc = std::make_unique<VirtualClock>(options_.virtualStartTicks, options_.virtualTicksPerRead);
     virtualClock_ = vc.get();
@@ -190,7 +191,7 @@ SceneObject* Runtime::CopyHierarchy(const SceneObject& original, SceneObject* pa
                                                ps.z != 0 ? sc.z / ps.z : 0);
     }
   }
-  root->transform_.Invalidate();
+  ++root->transform_.ownMoves_;  // its pose was written directly above
   if (parent) root->transform_.NoteSubtreeChange();
   return root;
 }
@@ -444,7 +445,7 @@ void Runtime::ResumeRoutines() {
 
 void Runtime::Invoke(Component& owner, std::function<void()> call, float delay) {
   if (std::isnan(delay)) LOG_WARN("scheduled call with a delay of NaN seconds runs at once");
-  auto entry = std::make_unique<InvokeEntry>();
+  std::unique_ptr<InvokeEntry> entry = invokes_.Spare();  // a steady flow of calls reuses its entries
   entry->owner = &owner;
   entry->due = time_.time + (std::isnan(delay) ? 0.0 : double(delay));
   entry->call = std::move(call);
@@ -636,7 +637,7 @@ void Runtime::FreeTornDown(SceneObject& root, std::vector<Ref<SceneObject>>& dyi
     if (SceneObject* o = ref.Get(); o && o->stage_ == ObjectStage::Destroyed)
       for (Transform* c : std::vector<Transform*>(o->transform_.Children()))
         if (c->owner_->stage_ != ObjectStage::Destroyed) {
-          c->Detach();
+          c->DetachToRoot();
           MarkAlive(*c->owner_);
           kept.emplace_back(c->owner_);
         }

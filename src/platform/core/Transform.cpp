@@ -8,12 +8,6 @@
 
 namespace engine {
 
-void Transform::Invalidate() {
-  ++worldVersion_;
-  worldDirty_ = true;
-  for (Transform* c : children_) c->Invalidate();
-}
-
 namespace {
 
 uint64_t g_subtreeStamp = 1;  // transforms start at 1: nothing has changed yet
@@ -41,9 +35,25 @@ bool Transform::ReadReparents(uint64_t& cursor, const std::function<void(Transfo
   return complete;
 }
 
-void Transform::NewParentBelow() {
-  ++parentVersion_;
-  for (Transform* c : children_) c->NewParentBelow();
+namespace {
+// The count that makes `own` plus what is above it (`above`) grow past `old`, and by at least one.
+uint64_t GrownPast(uint64_t own, uint64_t above, uint64_t old) {
+  return above + own + 1 > old ? own + 1 : old + 1 - above;
+}
+}  // namespace
+
+void Transform::Rebase(uint64_t oldWorldVersion, uint64_t oldParentVersion) {
+  ownMoves_ = GrownPast(ownMoves_, parent_ ? parent_->WorldVersion() : 0, oldWorldVersion);
+  ownReparents_ = GrownPast(ownReparents_, parent_ ? parent_->ParentVersion() : 0, oldParentVersion);
+}
+
+void Transform::DetachToRoot() {
+  const uint64_t world = WorldVersion(), parents = ParentVersion();
+  Detach();
+  Rebase(world, parents);
+  NoteSubtreeChange();
+  ownChangeStamp_ = subtreeVersion_;
+  g_reparents[g_reparentEnd++ % kReparentLogSize] = Id();  // servers learn it left, as from SetParent
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -65,11 +75,11 @@ void Transform::SetLocalPose(const glm::vec3& p, const glm::quat& q) {
 }
 
 const glm::mat4& Transform::LocalToWorld() const {
-  if (worldDirty_) {
+  if (const uint64_t version = WorldVersion(); version != worldAt_) {
     const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                             glm::scale(glm::mat4(1), localScale_);
     world_ = parent_ ? parent_->LocalToWorld() * local : local;
-    worldDirty_ = false;
+    worldAt_ = version;
   }
   return world_;
 }
@@ -172,6 +182,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const glm::vec3 worldPos = Position();
   const glm::quat worldRot = Rotation();
   const glm::vec3 worldScale = LossyScale();
+  const uint64_t oldWorldVersion = WorldVersion(), oldParentVersion = ParentVersion();
   NoteSubtreeChange();  // the old hierarchy loses this part
   Detach();
   AttachTo(parent, INT32_MAX);
@@ -188,8 +199,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       localScale_ = worldScale;
     }
   }
-  Invalidate();
-  NewParentBelow();
+  Rebase(oldWorldVersion, oldParentVersion);
   NoteSubtreeChange();
   ownChangeStamp_ = subtreeVersion_;
   g_reparents[g_reparentEnd++ % kReparentLogSize] = Id();

@@ -1,7 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, plus the parent/child order.
-// World matrices are cached and invalidated down the hierarchy; WorldVersion() changes whenever the
-// world pose may have changed, so servers can tell which of their copies are stale.
+// World matrices are cached and checked on read: each transform counts its own moves, and its world version
+// is the sum of those counts up to the root, so moving a transform costs the same however much hangs below
+// it. WorldVersion() changes whenever the world pose may have changed, so servers can tell which of their
+// copies are stale.
 #include "platform/core/MathUtil.h"
 #include "platform/core/Object.h"
 
@@ -70,10 +72,21 @@ class Transform final : public Object {
   bool IsChildOf(const Transform& ancestor) const;
   Transform* Find(std::string_view childName) const;
 
-  uint64_t WorldVersion() const { return worldVersion_; }
+  // The moves of this transform and its ancestors so far: it grows by one for each move of any of them (and
+  // by at least one at a new parent), so v - v0 equals an ancestor's own growth exactly when nothing else on
+  // the way up moved.
+  uint64_t WorldVersion() const {
+    uint64_t v = 0;
+    for (const Transform* t = this; t; t = t->parent_) v += t->ownMoves_;
+    return v;
+  }
   // Changes whenever this transform or one of its ancestors gets a new parent: a copy of a pose relative to
   // some ancestor is still good while this and WorldVersion() tell only that ancestor moved.
-  uint64_t ParentVersion() const { return parentVersion_; }
+  uint64_t ParentVersion() const {
+    uint64_t v = 0;
+    for (const Transform* t = this; t; t = t->parent_) v += t->ownReparents_;
+    return v;
+  }
   // Changes whenever this transform or anything below it is moved, reparented (in or out) or changes layer:
   // servers skip a whole unchanged hierarchy by looking at its root. The value is a stamp from one counter
   // shared by all transforms, so "changed since I last looked" is SubtreeVersion() above the root's value
@@ -94,16 +107,17 @@ class Transform final : public Object {
  private:
   friend class SceneObject;
   friend class Runtime;
-  void Invalidate();
   void Changed() {  // a pose setter: this and everything below moved
-    Invalidate();
+    ++ownMoves_;
     NoteSubtreeChange();
     ownChangeStamp_ = subtreeVersion_;
   }
   void NoteSubtreeChange();  // this and every ancestor
-  void NewParentBelow();     // this and every descendant
   void Detach();
   void AttachTo(Transform* parent, int index);
+  // After a change of parent: both versions of this (and so of everything below) grow past what they were.
+  void Rebase(uint64_t oldWorldVersion, uint64_t oldParentVersion);
+  void DetachToRoot();  // its parent is going away: it becomes a root
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
@@ -112,9 +126,9 @@ class Transform final : public Object {
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};
   mutable glm::mat4 world_{1};
-  mutable bool worldDirty_ = true;
-  uint64_t worldVersion_ = 1;
-  uint64_t parentVersion_ = 1;
+  mutable uint64_t worldAt_ = 0;  // the WorldVersion world_ was computed at (versions start at 1)
+  uint64_t ownMoves_ = 1;
+  uint64_t ownReparents_ = 1;
   uint64_t subtreeVersion_ = 1;
   uint64_t ownChangeStamp_ = 1;
 };

@@ -7,12 +7,13 @@ namespace engine {
 
 FrameBuilder::FrameBuilder(render::CameraPass& pass, const View& view, TexturePtr particleTexture)
     : pass_(pass), view_(view), particleTexture_(std::move(particleTexture)) {
-  // Frustum planes from the combined matrix (rows of the transposed matrix), normalised.
+  // Frustum planes from the combined matrix (rows of the transposed matrix), normalised. Bottom and top
+  // first: most of a tall tower is culled by one of them, after one test.
   const glm::mat4 m = glm::transpose(view.viewProjection);
-  planes_[0] = m[3] + m[0];
-  planes_[1] = m[3] - m[0];
-  planes_[2] = m[3] + m[1];
-  planes_[3] = m[3] - m[1];
+  planes_[0] = m[3] + m[1];
+  planes_[1] = m[3] - m[1];
+  planes_[2] = m[3] + m[0];
+  planes_[3] = m[3] - m[0];
   planes_[4] = m[3] + m[2];
   planes_[5] = m[3] - m[2];
   for (auto& p : planes_) {
@@ -25,12 +26,10 @@ bool FrameBuilder::Visible(const Bounds& localBounds, const glm::mat4& model) co
   const glm::vec3 center = glm::vec3(model * glm::vec4(localBounds.center, 1));
   const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                 glm::length(glm::vec3(model[2]))});
-  const float radius = glm::length(localBounds.extents) * scale;
-  if (!std::isfinite(radius) || !std::isfinite(center.x + center.y + center.z)) return false;
-  for (const auto& p : planes_)
-    if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
-  return true;
+  return SphereVisible(center, glm::length(localBounds.extents) * scale);
 }
+
+
 
 void FrameBuilder::AddMesh(const MeshPtr& mesh, const glm::mat4& model, const Material& material) {
   render::MeshDraw draw;

@@ -4,6 +4,8 @@
 #include "platform/core/Mesh.h"
 #include "platform/render/DrawList.h"
 
+#include <cmath>
+
 namespace engine {
 
 class FrameBuilder {
@@ -23,7 +25,14 @@ class FrameBuilder {
 
   // Whether a mesh with these local bounds, placed by `model`, may touch the camera's view.
   bool Visible(const Bounds& localBounds, const glm::mat4& model) const;
-  void CountCulled() { ++culled_; }
+  // Whether a world-space sphere may touch the camera's view (called once a row of the scene: inline).
+  bool SphereVisible(const glm::vec3& center, float radius) const {
+    if (!std::isfinite(radius) || !std::isfinite(center.x + center.y + center.z)) return false;
+    for (const auto& p : planes_)
+      if (p.x * center.x + p.y * center.y + p.z * center.z + p.w < -radius) return false;
+    return true;
+  }
+  void CountCulled(int n = 1) { culled_ += n; }
   int Culled() const { return culled_; }
 
   void AddMesh(const MeshPtr& mesh, const glm::mat4& model, const Material& material);

@@ -9,13 +9,11 @@ class MeshFilter final : public Component {
   ENGINE_COMPONENT(MeshFilter)
  public:
   MeshFilter() = default;
-  explicit MeshFilter(MeshPtr mesh) { SetSharedMesh(std::move(mesh)); }
+  explicit MeshFilter(MeshPtr mesh) : mesh_(std::move(mesh)), bounds_(mesh_ ? mesh_->ComputeBounds() : Bounds{}) {}
 
   const MeshPtr& SharedMesh() const { return mesh_; }
-  void SetSharedMesh(MeshPtr mesh) {
-    mesh_ = std::move(mesh);
-    bounds_ = mesh_ ? mesh_->ComputeBounds() : Bounds{};
-  }
+  void SetSharedMesh(MeshPtr mesh);
+  void OnEnable() override;  // the renderer beside it may have waited for a mesh
   // Local bounds of the mesh (meshes never change once shared).
   const Bounds& MeshBounds() const { return bounds_; }
 

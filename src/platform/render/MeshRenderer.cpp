@@ -3,8 +3,13 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/RenderServer.h"
 
 namespace engine {
+
+void MeshRenderer::BoundsChanged() {
+  if (RenderServer* server = Server()) server->BoundsChanged(*this);
+}
 
 void MeshRenderer::Submit(FrameBuilder& frame) {
   const MeshFilter* filter = GetComponent<MeshFilter>();

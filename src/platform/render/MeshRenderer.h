@@ -11,6 +11,8 @@ class MeshRenderer final : public Renderer {
   explicit MeshRenderer(MaterialPtr material) { SetSharedMaterial(std::move(material)); }
 
   void Submit(FrameBuilder& frame) override;
+  // The mesh filter's mesh changed (the server's bounds of its row are gathered again).
+  void BoundsChanged();
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/render/CanvasContents.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/UiPass.h"
 #include "platform/ui/Canvas.h"
@@ -68,7 +69,13 @@ void RenderServer::Add(Renderer& r) {
   r.server_ = this;
   renderers_.push_back(&r);
   r.serverSlot_ = int(renderers_.size());
+  if (auto* mesh = dynamic_cast<MeshRenderer*>(&r)) meshes_.Add(*mesh);
+  else others_.push_back(&r);
   if (r.NeedsAdvance()) animated_.push_back(&r);
+}
+
+void RenderServer::BoundsChanged(MeshRenderer& r) {
+  if (*r.server_ == this) meshes_.BoundsChanged(r);
 }
 
 void RenderServer::Wake(Renderer& r) {
@@ -84,7 +91,10 @@ void RenderServer::Remove(Renderer& r) {
     renderers_[index]->serverSlot_ = int(index + 1);
     renderers_.pop_back();
   }
-  std::erase(animated_, &r);  // not by NeedsAdvance: this may run from the base destructor
+  // Not by type or NeedsAdvance: this may run from the base destructor.
+  if (*r.cluster_) meshes_.Remove(r);
+  else std::erase(others_, &r);
+  std::erase(animated_, &r);
   r.server_ = nullptr;
   r.serverSlot_ = 0;
 }
@@ -191,17 +201,18 @@ void RenderServer::BuildFrame() {
       else WarnOnOverlay(*r, *c.canvas);
     }
 
+  meshes_.Update();
   ActiveCameras(scratch_.cameras);
   GatherBlobShadows(scratch_.cameras.empty() ? nullptr : scratch_.cameras.front());
   for (Camera* camera : scratch_.cameras) {
-    BuildPass(*camera, render::Reuse(frame_.passes, passes), renderers_, onCameraCanvases_);
+    BuildPass(*camera, render::Reuse(frame_.passes, passes), nullptr, onCameraCanvases_);
     ++stats_.passes;
   }
   frame_.passes.resize(passes);
   BuildUi(canvases);
 }
 
-void RenderServer::BuildPass(Camera& camera, render::CameraPass& pass, const std::vector<Renderer*>& renderers,
+void RenderServer::BuildPass(Camera& camera, render::CameraPass& pass, const std::vector<Renderer*>* renderers,
                              const std::unordered_set<const Renderer*>& skip) {
   pass.view = camera.ViewMatrix();
   pass.projection = camera.ProjectionMatrix();
@@ -221,12 +232,20 @@ void RenderServer::BuildPass(Camera& camera, render::CameraPass& pass, const std
   view.viewProjection = pass.projection * pass.view;
   FrameBuilder builder(pass, view, particleTexture_);
 
-  for (Renderer* r : renderers) {
-    if (!r->IsActiveAndEnabled() || *r->server_ != this) continue;
-    if (!skip.empty() && skip.count(r)) continue;
-    const int layer = r->Owner().Layer();
-    if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
-    r->Submit(builder);
+  const auto submit = [&](Renderer& r) {
+    if (!r.IsActiveAndEnabled() || *r.server_ != this) return;
+    if (!skip.empty() && skip.count(&r)) return;
+    const int layer = r.Owner().Layer();
+    if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) return;
+    r.Submit(builder);
+  };
+  if (renderers) {
+    for (Renderer* r : *renderers) submit(*r);
+  } else {
+    int culled = 0;
+    meshes_.ForEachInView(builder, culled, submit);
+    builder.CountCulled(culled);
+    for (Renderer* r : others_) submit(*r);
   }
   // Farthest first; equal depths keep submission order (a plain sort on both: a stable sort allocates).
   std::sort(pass.transparentOrder.begin(), pass.transparentOrder.end(), [](const auto& a, const auto& b) {
@@ -246,7 +265,7 @@ void RenderServer::BuildUi(const std::vector<CanvasContents>& canvases) {
     if (!c.camera || c.renderers.empty()) continue;
     render::CanvasOverlay& overlay = render::Reuse(frame_.canvasOverlays, overlays);
     overlay.afterUi = uint32_t(ui);
-    BuildPass(*c.camera, overlay.pass, c.renderers, kNone);
+    BuildPass(*c.camera, overlay.pass, &c.renderers, kNone);
     overlay.pass.clearColor = false;  // over the UI, on a depth buffer of its own
     overlay.pass.depthTexture = false;
     if (overlay.pass.opaque.empty() && overlay.pass.transparentOrder.empty()) {

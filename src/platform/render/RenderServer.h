@@ -12,6 +12,7 @@
 //   rt.AddServer<RenderServer>(std::make_unique<RenderServer>(std::move(glBackend))); // the game
 #include "platform/core/Server.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/MeshClusters.h"
 #include "platform/render/RenderBackend.h"
 
 #include <memory>
@@ -25,6 +26,7 @@ class BlobShadowCaster;
 class Camera;
 class Canvas;
 class Light;
+class MeshRenderer;
 class Renderer;
 struct CanvasContents;
 
@@ -64,6 +66,7 @@ class RenderServer final : public Server {
 
   void Add(Renderer& renderer);
   void Remove(Renderer& renderer);
+  void BoundsChanged(MeshRenderer& renderer);  // its mesh changed
   // A registered renderer whose NeedsAdvance may have turned true (a particle system started playing).
   void Wake(Renderer& renderer);
   void Add(Camera& camera);
@@ -101,8 +104,8 @@ class RenderServer final : public Server {
   void Advance(float dt);
   void Drawn();
   void BuildFrame();
-  // Adds what `renderers` (less `skip`) show `camera` to `pass`.
-  void BuildPass(Camera& camera, render::CameraPass& pass, const std::vector<Renderer*>& renderers,
+  // Adds what `renderers` (null: every registered one, less `skip`) show `camera` to `pass`.
+  void BuildPass(Camera& camera, render::CameraPass& pass, const std::vector<Renderer*>* renderers,
                  const std::unordered_set<const Renderer*>& skip);
   void BuildUi(const std::vector<CanvasContents>& canvases);
   void GatherBlobShadows(const Camera* nearestTo);
@@ -112,6 +115,8 @@ class RenderServer final : public Server {
   std::unique_ptr<RenderBackend> backend_;
   RenderSettings settings_;
   std::vector<Renderer*> renderers_;
+  MeshClusters meshes_;           // the mesh renderers, culled row by row
+  std::vector<Renderer*> others_;  // sprites, particles, trails: geometry of their own, each tested alone
   std::vector<Renderer*> animated_;  // the registered renderers that need advancing (live particles, trails)
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;

@@ -9,6 +9,7 @@
 #include "platform/core/Transient.h"
 #include "platform/render/Material.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -43,6 +44,7 @@ class Renderer : public Component {
 
  protected:
   void WakeAdvance();  // NeedsAdvance may have turned true
+  RenderServer* Server() const { return *server_; }  // null while not registered
   Renderer() = default;
   Renderer(const Renderer&) = default;
   // The material a slot gets when written to while empty (and what an empty renderer draws with).
@@ -52,6 +54,7 @@ class Renderer : public Component {
 
  private:
   friend class RenderServer;
+  friend class MeshClusters;
   MaterialPtr& OwnSlot(std::size_t slot);
 
   std::vector<MaterialPtr> materials_;
@@ -60,6 +63,8 @@ class Renderer : public Component {
   Transient<RenderServer*> server_;
   Transient<int> serverSlot_;  // index + 1 in the server's list; 0 when not registered
   Transient<bool> warnedOnOverlay_;  // told once that it sits on an overlay canvas
+  Transient<uint32_t> cluster_;      // mesh renderers: index + 1 of its group in the server's MeshClusters
+  Transient<uint32_t> clusterSlot_;  // its place among that group's members
 };
 
 }  // namespace engine
