@@ -39,7 +39,7 @@ const kPlayer = {
   GameVersion1: 1, Level: 3, Tutorial: 3, Gold: '500', Price: '10',
   LevelData: JSON.stringify({ HelixLength: 2, SlabSize: 4, Gaps: 100, GapSize: 7, GapRepeatRate: 8, NeutralSlab: 0,
     DamageSlab: 0, GoldenSlab: 0, SlabHealthCount: 1, SlabHealthIncrementFactor: 10 }),
-  BallData: JSON.stringify({ Level: [6, 0, 0, 0, 0, 0] }),
+  BallData: JSON.stringify({ Level: [6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0] }),
   Setting: JSON.stringify({ Heptic: false, Sound: true }),
 };
 const kCloseDelaysMs = [0, 25, 50, 100, 150, 200, 250, 300];
