@@ -14,6 +14,13 @@ using bullet::ToGlm;
 
 class BulletPhysicsServer final : public PhysicsServer {
  public:
+  // The step's contact and event lists are reused; room for a busy step from the start spares play their
+  // growth.
+  BulletPhysicsServer() {
+    contacts_.reserve(256);
+    events_.reserve(256);
+  }
+
   void FixedStep(float dt) override {
     if (!(dt > 0)) return;
     scene_.Sync();

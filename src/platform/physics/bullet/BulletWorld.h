@@ -16,7 +16,7 @@ class BulletWorld {
   ~BulletWorld();
 
   btDiscreteDynamicsWorld& World();
-  btBroadphaseInterface& Broadphase() { return *broadphase_; }
+  btDbvtBroadphase& Broadphase() { return *broadphase_; }
   btDispatcher& Dispatcher() { return *dispatcher_; }
   // One step of exactly `dt` seconds.
   void Step(float dt);

@@ -35,6 +35,14 @@ struct PhysicsEvent {
 
 class ContactTracker {
  public:
+  // Buckets and pooled nodes for a busy scene's pairs from the start: otherwise the table allocates each
+  // time play sets a new high of pairs at once.
+  ContactTracker() {
+    pairs_.reserve(kBusyPairs);
+    for (uint64_t i = 0; i < kBusyPairs; ++i) pairs_.try_emplace(Key{i, i});
+    pairs_.clear();  // the nodes go back to the pool, the buckets stay
+  }
+
   // Events of this step, ordered: exits, enters, stays; enters in the order a swept body met them on its path
   // (the rest first), then, like the other kinds, by collider ids. `events` is
   // refilled (a buffer the caller keeps, so steps allocate nothing).
@@ -74,6 +82,7 @@ class ContactTracker {
   std::pmr::unsynchronized_pool_resource pairPool_;
   std::pmr::unordered_map<Key, Pair, KeyHash> pairs_{&pairPool_};
   uint64_t step_ = 0;
+  static constexpr uint64_t kBusyPairs = 256;
 };
 
 }  // namespace engine::bullet

@@ -126,6 +126,20 @@ struct ContactRecord {
   float fraction = 0;
 };
 
+// The lists the trigger sweep fills for each swept shape, kept by the scene across steps (cleared, never
+// shrunk) so that a steady step allocates nothing.
+struct SweepScratch {
+  struct Hit {
+    const btCollisionObject* object;
+    int index;  // child index, -1: the object's only shape
+    btScalar fraction;
+  };
+  btAlignedObjectArray<const btDbvtNode*> stack;      // broadphase and compound tree walks
+  std::vector<const btCollisionObject*> candidates;  // objects whose bounds meet the path
+  std::vector<int> children;                         // parts of one compound near the path
+  std::vector<Hit> hits;
+};
+
 class PhysicsScene {
  public:
   PhysicsScene();
@@ -230,6 +244,8 @@ class PhysicsScene {
   };
   std::unordered_map<StaticKey, std::unique_ptr<Group>, StaticKeyHash> staticGroups_;
   std::vector<ContactRecord>* contactsOut_ = nullptr;
+
+  SweepScratch sweep_;  // the trigger sweep's lists
 };
 
 }  // namespace engine::bullet

@@ -116,12 +116,14 @@ namespace {
 
 // Whatever a moving sphere touched on its way over a step lies within the capsule its path makes: one
 // distance test per part near the path (GJK) finds them, where a convex sweep advances towards each part in
-// many steps. Parts are found through the broadphase and, in a group's compound, its bounding tree.
-class SpherePath : public btBroadphaseAabbCallback {
+// many steps. Parts are found through the broadphase's trees and, in a group's compound, its bounding tree,
+// walked with the scene's kept stack and lists (the broadphase's own box query makes a new stack each time).
+class SpherePath : public btDbvt::ICollide {
  public:
   SpherePath(const btVector3& from, const btVector3& to, btScalar radius, const btCollisionObject* self, int group,
-             int mask)
-      : from_(from),
+             int mask, SweepScratch& scratch)
+      : scratch_(scratch),
+        from_(from),
         to_(to),
         radius_(radius),
         self_(self),
@@ -137,21 +139,24 @@ class SpherePath : public btBroadphaseAabbCallback {
   // Every part in `world` the path touches: found(object, child index or -1 for the object's only shape,
   // how far along the path the sphere first touched it).
   template <class Found>
-  void FindIn(btCollisionWorld& world, Found&& found) {
+  void FindIn(const btDbvtBroadphase& broadphase, Found&& found) {
     btVector3 lo = from_, hi = from_;
     lo.setMin(to_);
     hi.setMax(to_);
     const btVector3 r(radius_, radius_, radius_);
-    candidates_.clear();
-    world.getBroadphase()->aabbTest(lo - r, hi + r, *this);
-    for (const btCollisionObject* object : candidates_)
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(lo - r, hi + r);
+    scratch_.candidates.clear();
+    for (const btDbvt& set : broadphase.m_sets)  // moving and resting proxies, as the broadphase's box query
+      set.collideTVNoStackAlloc(set.m_root, bounds, scratch_.stack, *this);
+    for (const btCollisionObject* object : scratch_.candidates)
       Touch(*object, [&](int index, btScalar fraction) { found(object, index, fraction); });
   }
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (proxy->m_clientObject == self_ || !Meets(proxy, group_, mask_)) return true;
-    candidates_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return true;
+  // A broadphase leaf within the path's bounds.
+  void Process(const btDbvtNode* leaf) override {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    if (proxy->m_clientObject == self_ || !Meets(proxy, group_, mask_)) return;
+    scratch_.candidates.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
 
  private:
@@ -171,11 +176,13 @@ class SpherePath : public btBroadphaseAabbCallback {
     lo.setMin(b);
     hi.setMax(b);
     struct Leaves : btDbvt::ICollide {
-      std::vector<int> children;
+      std::vector<int>& children;
+      explicit Leaves(std::vector<int>& out) : children(out) {}
       void Process(const btDbvtNode* leaf) override { children.push_back(leaf->dataAsInt); }
-    } leaves;
+    } leaves(scratch_.children);
+    leaves.children.clear();
     if (const btDbvt* tree = compound.getDynamicAabbTree()) {
-      tree->collideTV(tree->m_root, btDbvtVolume::FromMM(lo - r, hi + r), leaves);
+      tree->collideTVNoStackAlloc(tree->m_root, btDbvtVolume::FromMM(lo - r, hi + r), scratch_.stack, leaves);
       std::sort(leaves.children.begin(), leaves.children.end());  // the order children were added in
     } else {
       for (int i = 0; i < compound.getNumChildShapes(); ++i) leaves.children.push_back(i);
@@ -231,6 +238,7 @@ class SpherePath : public btBroadphaseAabbCallback {
 
   static constexpr int kEntrySteps = 12;  // 1/4096 of the step's path
 
+  SweepScratch& scratch_;
   btVector3 from_, to_;
   btScalar radius_;
   const btCollisionObject* self_;
@@ -238,7 +246,6 @@ class SpherePath : public btBroadphaseAabbCallback {
   btCapsuleShape path_;
   btQuaternion turn_ = btQuaternion::getIdentity();
   btTransform pose_;
-  std::vector<const btCollisionObject*> candidates_;
 };
 
 }  // namespace
@@ -246,13 +253,9 @@ class SpherePath : public btBroadphaseAabbCallback {
 void PhysicsScene::SweepFastTriggers() {
   if (!contactsOut_) return;
   struct Hits : btCollisionWorld::ConvexResultCallback {
+    std::vector<SweepScratch::Hit>& found;
     const btCollisionObject* self = nullptr;
-    struct Found {
-      const btCollisionObject* object;
-      int index;  // child index, -1: the object's only shape
-      btScalar fraction;
-    };
-    std::vector<Found> found;
+    explicit Hits(std::vector<SweepScratch::Hit>& out) : found(out) { found.clear(); }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       return proxy->m_clientObject != self && Meets(proxy, m_collisionFilterGroup, m_collisionFilterMask);
     }
@@ -277,12 +280,12 @@ void PhysicsScene::SweepFastTriggers() {
       if (!shape->isConvex()) continue;
       const btTransform local =
           g.members.size() == 1 ? btTransform::getIdentity() : g.compound->getChildTransform(int(child));
-      Hits hits;
+      Hits hits(sweep_.hits);
       if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
         const btVector3 from = (b->stepStart * local).getOrigin(), to = (end * local).getOrigin();
         const btScalar radius = static_cast<const btSphereShape*>(shape)->getRadius();
-        SpherePath path(from, to, radius, b->rigid.get(), g.filterGroup, g.filterMask);
-        path.FindIn(world_->World(), [&](const btCollisionObject* object, int index, btScalar fraction) {
+        SpherePath path(from, to, radius, b->rigid.get(), g.filterGroup, g.filterMask, sweep_);
+        path.FindIn(world_->Broadphase(), [&](const btCollisionObject* object, int index, btScalar fraction) {
           hits.found.push_back({object, index, fraction});
         });
       } else {
