@@ -19,7 +19,9 @@ namespace scenes {
 // - Golden slabs 30 (about a quarter of the slabs, 5 hit points at most): cheap slabs to break through a
 //   closed row, and the gold that buys the balls a taller tower needs (a table is only as strong as the
 //   balls bought for it).
-// - Damage slabs from 10 (+1 every fourth level, up to 20) and few neutral ones (5).
+// - Damage slabs at their cap (20) from the first level and few neutral ones (5). The early towers are
+//   short and the skilled player won nearly all of the first sixty levels; a damage slab costs a ball a
+//   level, and starting at the cap asks more of levels 1-40 only (the rule reaches 20 near level 40).
 // - 7 tower levels and 60 hit points, +150 at the first progression (then +195, +240, ... by the rule):
 //   slabs reach the 50-point cap sooner, which asks more of the first fifty levels (with +5 the skilled
 //   player won them all) and changes nothing later, where every slab is capped anyway.
@@ -31,7 +33,7 @@ Level DefaultLevelRecord() {
   first.GapSize = 3;
   first.GapRepeatRate = 24;
   first.NeutralSlab = 5;
-  first.DamageSlab = 10;
+  first.DamageSlab = 20;
   first.GoldenSlab = 30;
   first.SlabHealthCount = 60;
   first.SlabHealthIncrementFactor = 150;
