@@ -23,7 +23,8 @@ TEST(TowerCensus, VirtualClockTowersMatchWallClockTowersOverTwoHundredLevels) {
     ASSERT_EQ(wall.rows, virt.rows);
     EXPECT_LT(sim::LargestShareGap(wall, virt), 3.0);
     EXPECT_NEAR(double(virt.slabs) / double(wall.slabs), 1.0, 0.03);
-    // Rows of one kind only were the mark of a clock that stood still during the build.
-    EXPECT_GT(double(virt.mixedRows) / double(virt.rows), 0.8);
+    // Rows of one kind only were the mark of a clock that stood still during the build (none mixed). The
+    // game's wide shafts leave some rows a slab or two, so about 60 % of its rows mix kinds on either clock.
+    EXPECT_GT(double(virt.mixedRows) / double(virt.rows), 0.5);
   }
 }
