@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,15 @@ bool Readable(const KeyUse& use, const Found& found) {
   if (!use.textReadable) return found.kind == Kind::Integer;
   // An amount longer than 96 digits reads as the largest one, and is kept as unreadable.
   if (use.key == GamePrefKeys::Gold || use.key == GamePrefKeys::Price) {
-    return found.kind == Kind::Text && AllDigits(found.text) &&
-           CurrencyData::RemoveUnnecessaryZero(found.text).size() <= CurrencyData::kMaxDigits;
+    if (found.kind != Kind::Text || !AllDigits(found.text)) return false;
+    const std::string value = CurrencyData::RemoveUnnecessaryZero(found.text);
+    if (value.size() > CurrencyData::kMaxDigits) return false;
+    // The wallet spends a price as a 32-bit number: a larger one could never buy and is kept as unreadable.
+    if (use.key == GamePrefKeys::Price) {
+      const std::string largest = std::to_string(std::numeric_limits<std::int32_t>::max());
+      return value.size() < largest.size() || (value.size() == largest.size() && value <= largest);
+    }
+    return true;
   }
   return found.kind == Kind::Text && use.textReadable(found.text);
 }
