@@ -325,7 +325,8 @@ async function storageTakenAway(browser) {
       await sleep(4500);  // retries while it is gone say nothing more
       expect(tab.logLines(/progress cannot be saved/).length === 1,
         `the tab said ${tab.logLines(/progress cannot be saved/).length} times that progress cannot be saved`);
-      expect((await tab.evaluate(kShown('mt-save-notice'))) === null, 'the notice stays up');
+      // The notice shows for six seconds from the first failed write, then goes.
+      await waitFor('the notice to go', 4000, async () => (await tab.evaluate(kShown('mt-save-notice'))) === null);
 
       await tab.evaluate('window.mtTestStorageBack = true');
       await waitFor('the save written again', 6000, async () => {
