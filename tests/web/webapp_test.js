@@ -165,7 +165,12 @@ async function main() {
         await navigateAndPlay(phone, url, 60000);
         await sleep(1500);
         const shot = await phone.screenshot(path.join(out, 'webapp-offline.png'));
-        expect(pixels.fractionMatching(shot, pixels.isTowerColour) > 0.1, 'no tower on the screen after the offline reload');
+        // How much slab colour shows depends on the tower's random layout (a shaft of gaps may face the
+        // camera), so the play scene is known by its tower and its HUD together.
+        const tower = pixels.fractionMatching(shot, pixels.isTowerColour);
+        const hud = pixels.fractionMatching(shot, pixels.isTextWhite, { top: 0, bottom: 0.2 });
+        expect(tower > 0.04 && hud > 0.005,
+          `no play scene after the offline reload: tower colours ${(100 * tower).toFixed(1)} %, HUD text ${(100 * hud).toFixed(1)} %`);
       } finally {
         await Network.emulateNetworkConditions(kNoThrottling);
       }
