@@ -213,7 +213,8 @@ async function main() {
       await sleep(1000);
       const after = await phone.screenshot(path.join(out, 'webapp-after-restore.png'));
       const tower = pixels.fractionMatching(after, pixels.isTowerColour);
-      expect(tower > 0.1, `tower colours cover ${(100 * tower).toFixed(2)} % after the restore`);
+      // As after the offline reload: the share of slab colour depends on the tower's random layout.
+      expect(tower > 0.04, `tower colours cover ${(100 * tower).toFixed(2)} % after the restore`);
       const changed = pixels.changedFraction(before, after, dialog);
       expect(changed < 0.1, `the tutorial's dialog changed ${(100 * changed).toFixed(1)} % across the loss: not the same game`);
       const errors = phone.errors();
