@@ -6,8 +6,9 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/physics/Physics.h"
-#include "platform/sdl/BrowserBack.h"
-#include "platform/sdl/BrowserContextLoss.h"
+#include "platform/web/BrowserBack.h"
+#include "platform/web/BrowserContextLoss.h"
+#include "platform/web/BrowserRenderer.h"
 #include "platform/sdl/GlRenderBackend.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
@@ -39,6 +40,7 @@ engine::SdlVideo InstallGameBackends(engine::Runtime& runtime) {
   window.width = 360;  // window units until the page's style sizes the canvas to the screen
   window.height = 640;
   window.fitToDisplay = false;
+  window.examineRenderer = engine::ExamineBrowserRenderer;
   engine::SdlVideo video = engine::InstallSdlVideo(runtime, window);
   if (!video) return video;
   engine::WatchContextLoss(*video.backend);

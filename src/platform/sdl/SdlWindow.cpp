@@ -3,7 +3,6 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include "platform/core/Log.h"
-#include "platform/sdl/BrowserRenderer.h"
 #include "platform/sdl/WindowFit.h"
 
 #include <SDL.h>
@@ -72,14 +71,7 @@ std::shared_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
   w->glVersion_ = gl::ContextVersion();
   w->glVersionText_ = Text(GL_VERSION);
   w->glRendererText_ = Text(GL_RENDERER);
-#ifdef __EMSCRIPTEN__
-  w->glRendererText_ = BrowserRendererText(w->glRendererText_);
-  if (IsSoftwareRenderer(w->glRendererText_)) {
-    constexpr double kSoftwarePixels = 1.05e6;  // a 360x640 phone at 2 stays whole
-    LOG_INFO("window: {} draws on the CPU; the canvas draws at most {:.1f} M pixels (pixel ratio {:.2f})",
-             w->glRendererText_, kSoftwarePixels / 1e6, LimitCanvasPixels(kSoftwarePixels));
-  }
-#endif
+  if (options.examineRenderer) w->glRendererText_ = options.examineRenderer(w->glRendererText_);
   const bool desktop = gl::IsDesktopContext();
   const int needed = es ? 30 : 33;
   if (desktop == es || w->glVersion_ < needed) {

@@ -6,6 +6,7 @@
 #include "platform/core/MathUtil.h"
 #include "platform/sdl/EdgeSmoothing.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@ struct WindowOptions {
   int multisamples = 4;  // samples a pixel for smooth edges (fewer where the driver offers fewer; 1: none)
   EdgeSmoothing edgeSmoothing = EdgeSmoothing::Auto;  // how, when multisamples > 1
   GlProfile profile = GlProfile::Core33;
+  // Once the context is current: takes GL_RENDERER's text and returns the one to go by. The browser's
+  // backend sets it (the page masks the renderer's name); unset, the text stays as the driver gave it.
+  std::function<std::string(const std::string&)> examineRenderer;
 };
 
 class SdlWindow {

@@ -4,7 +4,7 @@
 #include "platform/sdl/MainLoop.h"
 
 #include "platform/core/Runtime.h"
-#include "platform/sdl/BrowserContextLoss.h"
+#include "platform/web/BrowserContextLoss.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>

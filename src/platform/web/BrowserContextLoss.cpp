@@ -1,5 +1,5 @@
 #ifdef __EMSCRIPTEN__
-#include "platform/sdl/BrowserContextLoss.h"
+#include "platform/web/BrowserContextLoss.h"
 
 #include "platform/core/Log.h"
 #include "platform/sdl/GlRenderBackend.h"

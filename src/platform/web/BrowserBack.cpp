@@ -1,5 +1,5 @@
 #ifdef __EMSCRIPTEN__
-#include "platform/sdl/BrowserBack.h"
+#include "platform/web/BrowserBack.h"
 
 #include "platform/core/Log.h"
 

@@ -15,4 +15,8 @@ std::string BrowserRendererText(const std::string& maskedRenderer);
 // Returns the pixel ratio the canvas draws at now.
 double LimitCanvasPixels(double pixels);
 
+// The window's renderer check (WindowOptions::examineRenderer): the real name, and on a CPU renderer
+// the canvas limited as above (said once in the log).
+std::string ExamineBrowserRenderer(const std::string& maskedRenderer);
+
 }  // namespace engine

@@ -1,5 +1,8 @@
 #ifdef __EMSCRIPTEN__
-#include "platform/sdl/BrowserRenderer.h"
+#include "platform/web/BrowserRenderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/sdl/EdgeSmoothing.h"
 
 #include <emscripten/emscripten.h>
 
@@ -100,6 +103,16 @@ std::string BrowserRendererText(const std::string& maskedRenderer) {
 }
 
 double LimitCanvasPixels(double pixels) { return mt_cap_pixel_ratio(pixels); }
+
+std::string ExamineBrowserRenderer(const std::string& maskedRenderer) {
+  std::string renderer = BrowserRendererText(maskedRenderer);
+  if (IsSoftwareRenderer(renderer)) {
+    constexpr double kSoftwarePixels = 1.05e6;  // a 360x640 phone at 2 stays whole
+    LOG_INFO("window: {} draws on the CPU; the canvas draws at most {:.1f} M pixels (pixel ratio {:.2f})",
+             renderer, kSoftwarePixels / 1e6, LimitCanvasPixels(kSoftwarePixels));
+  }
+  return renderer;
+}
 
 }  // namespace engine
 #endif
