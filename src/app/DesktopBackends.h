@@ -1,5 +1,5 @@
 #pragma once
-// The desktop backends of the game: SDL window with OpenGL, SDL input and audio, local services.
+// The game on the desktop backends (platform/desktop/DesktopBackends.h), with its layers and collider meshes.
 #include "platform/sdl/SdlVideo.h"
 
 #include <string>

@@ -1,13 +1,9 @@
 #include "scenes/Backends.h"
 
-#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/headless/HeadlessBackends.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/MeshFilter.h"
-#include "platform/render/RenderServer.h"
-#include "platform/services/Services.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/UiInputAudioInstall.h"
 #include "scenes/GameLayers.h"
 
 namespace scenes {
@@ -22,11 +18,7 @@ void ConnectColliderMeshes() {
 void InstallHeadlessBackends(engine::Runtime& runtime) {
   RegisterGameLayers();
   ConnectColliderMeshes();
-  engine::InstallHeadlessUiInputAudio(runtime);
-  engine::InstallPhysics(runtime);
-  engine::InstallTweens(runtime);
-  runtime.AddServer<engine::RenderServer>(std::make_unique<engine::RenderServer>());
-  engine::InstallHeadlessServices(runtime);
+  engine::InstallHeadlessBackends(runtime);
 }
 
 }  // namespace scenes

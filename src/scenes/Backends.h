@@ -1,6 +1,6 @@
 #pragma once
-// Servers a headless run needs: real physics, tweens and game logic, nothing drawn or played.
-// Tests and tools call this; the game executable installs the desktop backends instead.
+// The headless backends (platform/headless/HeadlessBackends.h) with the game's layers and collider meshes.
+// Tests and tools call this; the game executable installs its platform's backends instead.
 namespace engine {
 class Runtime;
 }

@@ -12,7 +12,7 @@
 #include "flow/StaticEvents.h"
 #include "flow/Tags.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/HeadlessAudioServer.h"
+#include "platform/headless/HeadlessAudioServer.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"

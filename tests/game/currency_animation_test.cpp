@@ -3,7 +3,7 @@
 #include "flow/GameSetting.h"
 #include "flow/StaticEvents.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/HeadlessAudioServer.h"
+#include "platform/headless/HeadlessAudioServer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"

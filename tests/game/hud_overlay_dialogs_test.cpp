@@ -5,7 +5,7 @@
 #include "flow/GameSetting.h"
 #include "flow/StaticEvents.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/HeadlessAudioServer.h"
+#include "platform/headless/HeadlessAudioServer.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/UIText.h"

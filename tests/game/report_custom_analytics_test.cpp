@@ -3,8 +3,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/HeadlessAnalyticsClient.h"
-#include "platform/services/HeadlessGameServicesSdk.h"
+#include "platform/headless/HeadlessAnalyticsClient.h"
+#include "platform/headless/HeadlessGameServicesSdk.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/services/Services.h"
 
 #include <gtest/gtest.h>

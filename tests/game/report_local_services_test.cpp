@@ -1,11 +1,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/HeadlessGameServicesSdk.h"
-#include "platform/services/LocalAnalyticsClient.h"
-#include "platform/services/LocalGameServicesSdk.h"
-#include "platform/services/ReportLog.h"
+#include "platform/desktop/DesktopBackends.h"
+#include "platform/headless/HeadlessGameServicesSdk.h"
+#include "platform/desktop/LocalAnalyticsClient.h"
+#include "platform/desktop/LocalGameServicesSdk.h"
+#include "platform/desktop/ReportLog.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/services/Services.h"
-#include "platform/store_temp_dir.h"
+#include "support/store_temp_dir.h"
 #include "report/CustomAnalytics.h"
 
 #include <gtest/gtest.h>

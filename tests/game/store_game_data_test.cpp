@@ -5,7 +5,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/store_temp_dir.h"
+#include "support/store_temp_dir.h"
 #include "save/GameData.h"
 #include "save/GamePrefKeys.h"
 #include "save/RecordJson.h"

@@ -1,8 +1,8 @@
 // Saved values the game cannot read are kept under a backup key before a default replaces them.
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/store_raw_sql.h"
-#include "platform/store_temp_dir.h"
+#include "support/store_raw_sql.h"
+#include "support/store_temp_dir.h"
 #include "save/GameData.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,9 @@
 #include "flow/Setting_.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/HeadlessVibration.h"
-#include "platform/services/SdlVibration.h"
+#include "platform/headless/HeadlessServices.h"
+#include "platform/headless/HeadlessVibration.h"
+#include "platform/desktop/SdlVibration.h"
 #include "platform/services/Services.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "flow/GameSetting.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/HeadlessAudioServer.h"
+#include "platform/headless/HeadlessAudioServer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "scenes/assets/GameSounds.h"

@@ -2,7 +2,7 @@
 // ends and middle, the golden slab's two ends, the damage slab, the neutral slab): each ball must stand out
 // from the slab behind it, carry its number, and be drawn bigger than the level below. One picture per slab
 // colour is kept in the build folder (screenshots/ball-look-*.png).
-#include "media/render_gl_support.h"
+#include "support/render_gl_support.h"
 
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"

@@ -7,7 +7,7 @@
 #include "merge/PurchaseManager.h"
 #include "merge/SlotInfo.h"
 #include "merge/Tutorial_Manager.h"
-#include "platform/audio/HeadlessAudioServer.h"
+#include "platform/headless/HeadlessAudioServer.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"

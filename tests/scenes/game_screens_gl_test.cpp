@@ -3,8 +3,9 @@
 // in the build folder (tests/screenshots/) and each is checked for what must be on it.
 #include "flow/GameSetting.h"
 #include "flow/StaticEvents.h"
-#include "media/render_gl_support.h"
+#include "support/render_gl_support.h"
 #include "merge/MergeManager.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"

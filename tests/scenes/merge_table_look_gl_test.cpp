@@ -1,12 +1,14 @@
 // The merge table as a player sees it at the start of a level: six balls in a row above the buttons, none
 // hidden by the purchase button or the drop button's place. The picture is kept in the build folder
 // (screenshots/merge-table.png) to look at.
-#include "media/render_gl_support.h"
+#include "support/render_gl_support.h"
 
 #include "balls/BallData_Asset.h"
 #include "flow/GameSetting.h"
 #include "flow/StaticEvents.h"
 #include "merge/MergeManager.h"
+#include "platform/headless/HeadlessBackends.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -16,7 +18,6 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UiInputAudioInstall.h"
 #include "save/GameData.h"
 #include "scenes/Backends.h"
 #include "scenes/GameLayers.h"

@@ -1,7 +1,7 @@
 // The showcase scene as a player sees it, at a phone's two common sizes and in a landscape window: smooth
 // edges, light that never burns a face to white, and labels on the screen and beside the tower when wide.
 // Each picture is kept in the build folder (screenshots/look-WxH.png) to look at.
-#include "media/render_gl_support.h"
+#include "support/render_gl_support.h"
 
 #include "platform/render/Camera.h"
 #include "platform/sdl/GlRenderBackend.h"

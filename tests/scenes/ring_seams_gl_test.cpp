@@ -1,6 +1,6 @@
 // The 32 parts of a ring, each placed by its own turn, meet without a single pixel of crack
 // between them, seen from above and from the play camera's slant, at many turns of the ring.
-#include "media/render_gl_support.h"
+#include "support/render_gl_support.h"
 
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"

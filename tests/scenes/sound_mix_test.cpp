@@ -2,7 +2,7 @@
 // table of balls smashing down a tall tower never goes past full scale, and sits below the win jingle.
 #include "flow/GameManager.h"
 #include "flow/GameSetting.h"
-#include "platform/audio/HeadlessAudioServer.h"
+#include "platform/headless/HeadlessAudioServer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"

@@ -3,7 +3,7 @@
 // simulator's bot, and keeps the values that were good.
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/store_raw_sql.h"
+#include "support/store_raw_sql.h"
 #include "save/GameData.h"
 #include "save/RecordJson.h"
 #include "sim/Bot.h"

@@ -3,7 +3,7 @@
 // few KiB, so every level the play reached must be on disk afterwards, and the game never says that it
 // stopped saving. Prints the table of levels reached and stored.
 #include "platform/store/SqliteStore.h"
-#include "platform/store_small_volume.h"
+#include "support/store_small_volume.h"
 #include "sim/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -4,13 +4,10 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/BlobShadowCaster.h"
 #include "platform/render/Camera.h"
-#include "platform/render/CanvasContents.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/UiPass.h"
-#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 #include <atomic>
@@ -128,7 +125,14 @@ void RenderServer::ActiveCameras(std::vector<Camera*>& out) const {
     for (std::size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
-void RenderServer::BeginFrame() { Canvas::PlaceAll(Runtime::Current().Screen(), scratch_.canvases); }
+ScreenLayers* RenderServer::Layers() {
+  if (!layers_) layers_ = ScreenLayers::Make();
+  return layers_.get();
+}
+
+void RenderServer::BeginFrame() {
+  if (ScreenLayers* layers = Layers()) layers->Place(Runtime::Current().Screen());
+}
 
 void RenderServer::Render() {
   Advance(Runtime::Current().Time().deltaTime);
@@ -192,14 +196,16 @@ void RenderServer::BuildFrame() {
 
   // Canvases first: laying them out places them in front of their cameras (which moved since the frame
   // started) and sets the poses of everything below them before any camera looks.
-  std::vector<CanvasContents>& canvases = scratch_.canvasContents;
-  GatherCanvasContents(rt.Screen(), scratch_.canvases, canvases);
+  ScreenLayers* layers = Layers();
+  const std::size_t layerCount = layers ? layers->Gather(rt.Screen()) : 0;
   onCameraCanvases_.clear();
-  for (const CanvasContents& c : canvases)
-    for (Renderer* r : c.renderers) {
-      if (c.camera) onCameraCanvases_.insert(r);
-      else WarnOnOverlay(*r, *c.canvas);
+  for (std::size_t i = 0; i < layerCount; ++i) {
+    const ScreenLayer& layer = layers->Layer(i);
+    for (Renderer* r : layer.renderers) {
+      if (layer.camera) onCameraCanvases_.insert(r);
+      else WarnOnOverlay(*r, layer);
     }
+  }
 
   meshes_.Update();
   ActiveCameras(scratch_.cameras);
@@ -209,7 +215,7 @@ void RenderServer::BuildFrame() {
     ++stats_.passes;
   }
   frame_.passes.resize(passes);
-  BuildUi(canvases);
+  BuildUi(layers, layerCount);
 }
 
 void RenderServer::BuildPass(Camera& camera, render::CameraPass& pass, const std::vector<Renderer*>* renderers,
@@ -257,11 +263,13 @@ void RenderServer::BuildPass(Camera& camera, render::CameraPass& pass, const std
   stats_.dynamicDraws += int(pass.dynamic.size());
 }
 
-void RenderServer::BuildUi(const std::vector<CanvasContents>& canvases) {
+// `count` is 0 when there are no layers.
+void RenderServer::BuildUi(ScreenLayers* layers, std::size_t count) {
   static const std::unordered_set<const Renderer*> kNone;
   std::size_t ui = 0, overlays = 0;
-  for (const CanvasContents& c : canvases) {
-    ui_pass::Collect(c.layout, frame_.ui, ui);
+  for (std::size_t i = 0; i < count; ++i) {
+    layers->AppendDraws(i, frame_.ui, ui);
+    const ScreenLayer& c = layers->Layer(i);
     if (!c.camera || c.renderers.empty()) continue;
     render::CanvasOverlay& overlay = render::Reuse(frame_.canvasOverlays, overlays);
     overlay.afterUi = uint32_t(ui);
@@ -296,12 +304,12 @@ void RenderServer::GatherBlobShadows(const Camera* nearestTo) {
   for (std::size_t i = 0; i < kept; ++i) frame_.blobShadows.push_back(found[i].second);
 }
 
-void RenderServer::WarnOnOverlay(Renderer& renderer, const Canvas& canvas) {
+void RenderServer::WarnOnOverlay(Renderer& renderer, const ScreenLayer& layer) {
   if (*renderer.warnedOnOverlay_) return;
   renderer.warnedOnOverlay_ = true;
   LOG_WARN("{} on \"{}\" is below the overlay canvas \"{}\": it is drawn in world space at pixel coordinates; "
            "put the canvas in camera mode to show it over the UI",
-           renderer.TypeName(), renderer.Owner().Name(), canvas.Owner().Name());
+           renderer.TypeName(), renderer.Owner().Name(), layer.owner ? layer.owner->Name() : std::string());
 }
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 // per frame, builds the frame's draw list (cameras in depth order, then the UI canvases) and hands it to
 // its backend. With the headless backend everything runs and nothing is drawn.
 //
-// Canvases are placed at the start of every frame and again before the frame is built, so a canvas in
-// front of a camera follows it. Renderers below a camera-space canvas are drawn by that canvas's camera
+// The UI's canvases reach it as screen layers (ScreenLayers.h). Canvases are placed at the start of every
+// frame and again before the frame is built, so a canvas in front of a camera follows it. Renderers below a camera-space canvas are drawn by that canvas's camera
 // only, right after the canvas's UI (DrawList.h, CanvasOverlay); renderers below an overlay canvas are
 // drawn by the cameras like any other, at the pixel coordinates they have there (warned once each).
 //
@@ -14,6 +14,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/MeshClusters.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/ScreenLayers.h"
 
 #include <memory>
 #include <utility>
@@ -24,11 +25,9 @@ namespace engine {
 
 class BlobShadowCaster;
 class Camera;
-class Canvas;
 class Light;
 class MeshRenderer;
 class Renderer;
-struct CanvasContents;
 
 // Colours are display (sRGB) colours. The defaults give soft, never-clipping light: a cool sky from
 // above, a warm dim bounce from below, a gentle highlight and a faint glow on the edges.
@@ -107,10 +106,12 @@ class RenderServer final : public Server {
   // Adds what `renderers` (null: every registered one, less `skip`) show `camera` to `pass`.
   void BuildPass(Camera& camera, render::CameraPass& pass, const std::vector<Renderer*>* renderers,
                  const std::unordered_set<const Renderer*>& skip);
-  void BuildUi(const std::vector<CanvasContents>& canvases);
+  void BuildUi(ScreenLayers* layers, std::size_t count);
   void GatherBlobShadows(const Camera* nearestTo);
   void ActiveCameras(std::vector<Camera*>& out) const;
-  void WarnOnOverlay(Renderer& renderer, const Canvas& canvas);
+  void WarnOnOverlay(Renderer& renderer, const ScreenLayer& layer);
+  // The UI's layers (made once the UI has said how), or null.
+  ScreenLayers* Layers();
 
   std::unique_ptr<RenderBackend> backend_;
   RenderSettings settings_;
@@ -130,10 +131,9 @@ class RenderServer final : public Server {
   TexturePtr particleTexture_;
   std::unordered_set<const Renderer*> onCameraCanvases_;  // this frame's, drawn after their canvas's UI
   bool buildsFrames_ = true;
+  std::unique_ptr<ScreenLayers> layers_;
   // Lists rebuilt every frame, kept so that a steady frame allocates nothing.
   struct Scratch {
-    std::vector<Canvas*> canvases;
-    std::vector<CanvasContents> canvasContents;
     std::vector<Camera*> cameras;
     std::vector<Renderer*> advancing;
     std::vector<std::pair<float, render::BlobShadow>> blobShadows;  // by distance to the eye

@@ -1,9 +1,9 @@
 #include "platform/sdl/SdlAudio.h"
 
-#include "platform/audio/HeadlessAudioServer.h"
 #include "platform/audio/SoundMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/headless/HeadlessAudioServer.h"
 #include "platform/sdl/AudioDriverOrder.h"
 
 #include <SDL.h>

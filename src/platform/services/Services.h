@@ -1,43 +1,19 @@
 #pragma once
-// The one place the outside services are installed and found. They are runtime servers, so each
-// Runtime (the game's, or a test's) has its own set:
+// The one place the outside services are found. They are runtime servers, so each Runtime (the game's,
+// or a test's) has its own set:
 //   publisher game services  GameServicesSdk   (ready listener, initialisation, level progress)
 //   analytics client         AnalyticsClient   (initialisation, design events)
 //   device vibration         VibrationService
-// Install one set per runtime, before the first scene starts.
+// Each platform installs one set per runtime, before the first scene starts: platform/headless
+// (HeadlessServices.h, recorders for tests), platform/desktop (LocalServices.h, DesktopBackends.h) and
+// platform/web.
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <utility>
 
 namespace engine {
-
-class HeadlessGameServicesSdk;
-class HeadlessAnalyticsClient;
-class HeadlessVibration;
-
-// reports.jsonl in the game's data folder (beside the save store).
-std::filesystem::path DefaultReportLogPath();
-
-class VibrationService;
-
-// Local report log for the publisher SDK and analytics (one file, shared), SDL rumble for vibration.
-void InstallDesktopServices(Runtime& runtime, const std::filesystem::path& reportLogPath);
-// The same local report log, with the platform's own vibration (the browser build passes its own).
-void InstallLocalServices(Runtime& runtime, const std::filesystem::path& reportLogPath,
-                          std::unique_ptr<VibrationService> vibration);
-
-// Recorders for tests; owned by the runtime. If a set is already installed, its headless members (null
-// for any other backend) are returned.
-struct HeadlessServices {
-  HeadlessGameServicesSdk* sdk;
-  HeadlessAnalyticsClient* analytics;
-  HeadlessVibration* vibration;
-};
-HeadlessServices InstallHeadlessServices(Runtime& runtime);
 
 // The current runtime's service of kind S, or null: a missing one is warned about once per runtime and
 // the caller skips its call.
@@ -53,5 +29,9 @@ S* CurrentService(const char* what) {
   }
   return service;
 }
+
+// Whether a set of services is in the runtime already (warned: the runtime finds the first server of a
+// kind, so a second set would never be reached).
+bool ServicesAlreadyInstalled(Runtime& runtime);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/ActiveRegistry.h"
+#include "platform/ui/CanvasLayers.h"
 #include "platform/ui/UILayout.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -118,6 +119,9 @@ void Canvas::PlaceAll(const ScreenInfo& screen, std::vector<Canvas*>& canvases) 
 }
 
 void Canvas::OnEnable() {
+  // From the first canvas on, the render servers draw the canvases.
+  static const bool drawn = (UseCanvasLayers(), true);
+  (void)drawn;
   enableOrder_ = ++g_enableCounter;
   Registry().Add(this);
 }

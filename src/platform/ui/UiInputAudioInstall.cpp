@@ -1,6 +1,5 @@
 #include "platform/ui/UiInputAudioInstall.h"
 
-#include "platform/audio/HeadlessAudioServer.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/PointerInput.h"
 #include "platform/ui/UIEventSystem.h"
@@ -13,17 +12,6 @@ UiInputServers InstallUiInput(Runtime& runtime) {
   if (!s.pointer) s.pointer = &runtime.AddServer<PointerInput>(std::make_unique<PointerInput>(runtime));
   s.events = runtime.GetServer<UIEventSystem>();
   if (!s.events) s.events = &runtime.AddServer<UIEventSystem>(std::make_unique<UIEventSystem>(runtime));
-  return s;
-}
-
-HeadlessUiInputAudio InstallHeadlessUiInputAudio(Runtime& runtime) {
-  const UiInputServers input = InstallUiInput(runtime);
-  HeadlessUiInputAudio s{input.pointer, input.events, nullptr};
-  if (!runtime.GetServer<AudioServer>()) {
-    auto audio = std::make_unique<HeadlessAudioServer>(runtime);
-    s.audio = audio.get();
-    runtime.AddServer<AudioServer>(std::move(audio));
-  }
   return s;
 }
 

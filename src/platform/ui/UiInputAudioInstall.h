@@ -1,11 +1,8 @@
 #pragma once
-// Puts the pointer, UI event and audio servers into a runtime, in the order they must run.
-// Headless: pointer events come only from PointerInput::Push (tests, bots); audio is HeadlessAudioServer.
-// The SDL backends have their own install functions (platform/sdl/SdlInput.h, SdlAudio.h).
+// Puts the pointer and UI event servers into a runtime, in the order they must run. The backends build
+// on it with their own audio: platform/headless/HeadlessBackends.h, platform/sdl/SdlInput.h.
 namespace engine {
 
-class AudioServer;
-class HeadlessAudioServer;
 class PointerInput;
 class Runtime;
 class UIEventSystem;
@@ -17,15 +14,5 @@ struct UiInputServers {
 
 // PointerInput then UIEventSystem; an existing PointerInput / UIEventSystem is reused.
 UiInputServers InstallUiInput(Runtime& runtime);
-
-struct HeadlessUiInputAudio {
-  PointerInput* pointer = nullptr;
-  UIEventSystem* events = nullptr;
-  HeadlessAudioServer* audio = nullptr;
-};
-
-// InstallUiInput plus a HeadlessAudioServer registered as the AudioServer (unless one exists: then
-// `audio` is null).
-HeadlessUiInputAudio InstallHeadlessUiInputAudio(Runtime& runtime);
 
 }  // namespace engine

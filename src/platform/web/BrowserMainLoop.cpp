@@ -4,8 +4,8 @@
 #include "platform/sdl/MainLoop.h"
 
 #include "platform/core/Runtime.h"
-#include "platform/web/BrowserContextLoss.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/web/BrowserContextLoss.h"
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>

@@ -1,0 +1,39 @@
+#include "platform/web/WebBackends.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/desktop/LocalServices.h"
+#include "platform/physics/Physics.h"
+#include "platform/sdl/GlRenderBackend.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/tween/Tweens.h"
+#include "platform/web/BrowserBack.h"
+#include "platform/web/BrowserContextLoss.h"
+#include "platform/web/BrowserRenderer.h"
+#include "platform/web/BrowserVibration.h"
+
+#include <memory>
+
+namespace engine::web {
+
+SdlVideo InstallWebBackends(Runtime& runtime) {
+  WindowOptions window;
+  window.profile = GlProfile::Es30;  // WebGL 2
+  window.width = 360;  // window units until the page's style sizes the canvas to the screen
+  window.height = 640;
+  window.fitToDisplay = false;
+  window.examineRenderer = ExamineBrowserRenderer;
+  SdlVideo video = InstallSdlVideo(runtime, window);
+  if (!video) return video;
+  WatchContextLoss(*video.backend);
+  InstallSdlInput(runtime);
+  ForwardBrowserBackToGame();
+  InstallSdlAudio(runtime);
+  InstallPhysics(runtime);
+  InstallTweens(runtime);
+  // Reports stay in the page's memory: the browser has no publisher to hand them to yet.
+  InstallLocalServices(runtime, "/tmp/reports.jsonl", std::make_unique<BrowserVibration>());
+  return video;
+}
+
+}  // namespace engine::web
