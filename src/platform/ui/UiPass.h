@@ -1,5 +1,5 @@
 #pragma once
-// Turns the laid-out canvases (platform/ui) into the UI part of a draw list: images and text labels,
+// Turns the laid-out canvases into the UI part of a draw list: images and text labels,
 // in the canvases' drawing order.
 #include "platform/core/Input.h"
 #include "platform/render/DrawList.h"
