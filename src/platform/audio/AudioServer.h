@@ -1,7 +1,7 @@
 #pragma once
 // The audio backend seen by AudioSource components. Every source is one voice, named by the source's
 // ObjectId: playing on a voice cuts off what that voice was playing. Backends: HeadlessAudioServer
-// (no sound, tracks what would play) and the SDL_mixer one (platform/sdl/SdlAudio.h).
+// (platform/headless: no sound, tracks what would play) and the SDL_mixer one (platform/sdl/SdlAudio.h).
 #include "platform/core/AudioClip.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"

@@ -15,7 +15,7 @@ enum class EdgeSmoothing : uint8_t {
 enum class SmoothingMethod : uint8_t { None, Multisample, EdgePass };
 
 // A renderer that draws on the CPU (Mesa's llvmpipe, softpipe and "Software Rasterizer", SwiftShader), by
-// its GL_RENDERER text (in the browser the unmasked name, see BrowserRenderer.h).
+// its GL_RENDERER text (in the browser the unmasked name, see platform/web/BrowserRenderer.h).
 bool IsSoftwareRenderer(std::string_view glRenderer);
 
 // What a frame is drawn with: nothing for one sample a pixel, else as asked (Auto: by the renderer).

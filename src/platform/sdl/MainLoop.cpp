@@ -1,4 +1,4 @@
-// The desktop's loop; the browser's is BrowserMainLoop.cpp.
+// The desktop's loop; the browser's is platform/web/BrowserMainLoop.cpp.
 #ifndef __EMSCRIPTEN__
 #include "platform/sdl/MainLoop.h"
 

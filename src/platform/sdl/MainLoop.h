@@ -10,8 +10,9 @@
 // requested. The caller then destroys the runtime, which disables and destroys every object, so
 // components save what they save when disabled.
 //
-// In the browser the page's frame callback drives the frames instead: RunMainLoop never returns there,
-// so what the frames use must live on the heap, and the screenshot key is left out.
+// In the browser (platform/web/BrowserMainLoop.cpp) the page's frame callback drives the frames instead:
+// RunMainLoop never returns there, so what the frames use must live on the heap, and the screenshot key
+// is left out.
 #include <string>
 
 namespace engine {
