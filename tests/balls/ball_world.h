@@ -9,7 +9,7 @@
 #include "balls/BallSpawnManager.h"
 #include "flow/GameSetting.h"
 #include "flow/GenericTriggerEnter.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "flow/Tags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/HeadlessAudioServer.h"

@@ -2,7 +2,7 @@
 // A headless world with the game's run-lived data and a tower scene: what the tower tests share.
 #include "flow/GameSetting.h"
 #include "flow/LevelControllerAsset.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/audio/HeadlessAudioServer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
