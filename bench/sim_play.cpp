@@ -22,7 +22,7 @@
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
 #include "scenes/merge/MergeTableScene.h"
-#include "scenes/tower/TowerFixture.h"
+#include "scenes/tower/GrownRecord.h"
 #include "sim/Bot.h"
 #include "sim/GameHost.h"
 #include "sim/Simulator.h"

@@ -17,7 +17,7 @@
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
 #include "scenes/merge/MergeTableScene.h"
-#include "scenes/tower/TowerFixture.h"
+#include "scenes/tower/GrownRecord.h"
 
 #include "Callgrind.h"
 

@@ -26,7 +26,7 @@
 #include "scenes/assets/Palette.h"
 #include "scenes/assets/TowerMeshes.h"
 #include "scenes/balls/BallScene.h"
-#include "scenes/tower/TowerFixture.h"
+#include "scenes/tower/PlayTower.h"
 #include "tower/SlabBridge.h"
 #include "tower/SlabHealth.h"
 #include "tower/SlabMaker.h"
