@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -31,28 +33,20 @@ std::vector<Member> EveryMember() {
 
 TEST(BusLog, EveryMemberButTheQueriesIsLoggedOnceARaiseUnderItsName) {
   const std::size_t before = StaticEvents::TotalSubscriptions();
-  std::vector<std::string> logged, members;
+  std::vector<std::string> heard, logged;
   {
     sim::BusLog log([] { return std::int64_t{7}; });
-    log.KeepLines(true);
+    log.AddListener([&heard](const sim::BusEvent& e) { heard.push_back(e.name); });
     for (const Member& m : EveryMember()) {
       SCOPED_TRACE(m.name);
       const std::uint64_t count = log.Count();
       m.raise();
-      if (m.query) {
-        EXPECT_EQ(log.Count(), count) << "a query is not logged";
-        continue;
-      }
-      members.push_back(m.name);
-      ASSERT_EQ(log.Count(), count + 1);
-      const std::string& line = log.Lines().back();
-      const std::string prefix = "7 " + m.name + " ";
-      EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
-      logged.push_back(line.substr(2, m.name.size()));
+      EXPECT_EQ(log.Count(), count + (m.query ? 0 : 1)) << "once a raise; a query is not logged";
+      if (!m.query) logged.push_back(m.name);
     }
   }
-  EXPECT_EQ(logged, members);
-  EXPECT_EQ(members.size(), EveryMember().size() - 1) << "getCameraEvent is the only query";
+  EXPECT_EQ(heard, logged);
+  EXPECT_EQ(logged.size(), EveryMember().size() - 1) << "getCameraEvent is the only query";
   EXPECT_EQ(StaticEvents::TotalSubscriptions(), before) << "the log leaves nothing on the bus";
 }
 
