@@ -1,6 +1,6 @@
 // The helix tower's build and release, headless with real physics, tweens and rendering servers.
-//  - BM_TowerBuild/L: the whole build of level L's tower (records grown from the first level's record by the
-//    progression rule): objects, colliders, hit points, the slabs' first frame and the first physics step.
+//  - BM_TowerBuild/L: the whole build of level L's tower (records grown from the game's first-level record by
+//    the progression rule): objects, colliders, hit points, the slabs' first frame and the first physics step.
 //  - BM_RowRelease/1: the frame in which a break point releases a whole row of 32 single-part slabs (the
 //    static compound of the tower loses 32 children), in a tower of 100 rows; /8: that frame and the next
 //    seven, in which the tilted slabs get their bodies and fall.
@@ -14,7 +14,9 @@
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"
 #include "scenes/Backends.h"
-#include "scenes/tower/TowerFixture.h"
+#include "scenes/game/GameAssets.h"
+#include "scenes/tower/GrownRecord.h"
+#include "scenes/tower/PlayTower.h"
 #include "tower/Slab_Break_Point.h"
 #include "tower/Slab_Creatioin_Manager.h"
 #include "view/SoundDataAsset.h"
@@ -28,12 +30,18 @@ namespace {
 
 using namespace engine;
 
-struct Assets : scenes::tower::TowerGameData {
-  Assets() { gameData.SetTutorial(1); }
+// The game's data assets over an in-memory store, silent, past the tutorial.
+struct Assets {
+  Assets() { game.gameData.SetTutorial(1); }
+  MemoryStore store;
+  scenes::GameAssets game{store, /*soundOn=*/false};
+  LevelControllerAsset& levels = game.levels;
+  GameData& gameData = game.gameData;
+  GameSetting& setting = game.setting;
 };
 
 Level RecordOfLevel(int level) {
-  return scenes::tower::GrownRecord(scenes::tower::FirstLevelRecord(), level);
+  return scenes::tower::GrownRecord(scenes::DefaultLevelRecord(), level);
 }
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
@@ -70,7 +78,7 @@ void BuildTower(benchmark::State& state, Assets& assets) {
     state.PauseTiming();
     auto rt = std::make_unique<Runtime>();
     scenes::InstallHeadlessBackends(*rt);
-    scenes::tower::BuildTowerScene(*rt, &assets.setting);
+    scenes::tower::BuildPlayTower(*rt, &assets.setting);
     const std::size_t before = HeapInUse();
     state.ResumeTiming();
     rt->StepFrame(1.0f / 60.0f);  // the build, the slabs' first frame, the first physics step
@@ -101,7 +109,7 @@ void BM_RowRelease(benchmark::State& state) {
     state.PauseTiming();
     auto rt = std::make_unique<Runtime>();
     scenes::InstallHeadlessBackends(*rt);
-    auto scene = scenes::tower::BuildTowerScene(*rt, &assets.setting);
+    auto scene = scenes::tower::BuildPlayTower(*rt, &assets.setting);
     rt->RunFrames(3, 1.0f / 60.0f);
     SceneObject* ball = rt->CreateObject("Ball");
     ball->SetTag(Tags::Ball);

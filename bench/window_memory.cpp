@@ -7,7 +7,7 @@
 #include <epoxy/gl.h>
 
 #include "app/DesktopBackends.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdl/SdlVideo.h"
@@ -17,7 +17,7 @@
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
 #include "scenes/merge/MergeTableScene.h"
-#include "scenes/tower/TowerFixture.h"
+#include "scenes/tower/GrownRecord.h"
 
 #include "Callgrind.h"
 

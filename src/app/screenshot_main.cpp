@@ -4,7 +4,9 @@
 // A tower is laid out from the wall clock, as in the game, so every shot of it differs.
 #include "app/DesktopBackends.h"
 #include "platform/core/Runtime.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/sdl/Screenshot.h"
+#include "scenes/game/GameAssets.h"
 #include "scenes/preview/PreviewScene.h"
 #include "scenes/tower/TowerPreview.h"
 
@@ -36,14 +38,16 @@ int main(int argc, char** argv) {
   const int frames = args.size() > 1 ? std::atoi(args[1]) : 60;
   const int level = args.size() > 2 ? std::atoi(args[2]) : 0;
   const float turn = args.size() > 3 ? float(std::atof(args[3])) : 0.0f;
-  scenes::tower::TowerGameData towerData;  // outlives the runtime, as the game's data assets do
+  // The game's data assets over a store of the run's own (never a saved game), silent; they outlive the runtime.
+  engine::MemoryStore store;
+  scenes::GameAssets assets(store, /*soundOn=*/false);
   engine::Runtime runtime(engine::RuntimeOptions{.virtualClock = level <= 0});
   engine::SdlVideo video = app::InstallDesktopBackends(runtime, window);
   if (!video) {
     std::fprintf(stderr, "merge_tower_shot: %s\n", video.error.c_str());
     return 1;
   }
-  if (level > 0) scenes::tower::BuildTowerPreview(runtime, towerData, level, turn);
+  if (level > 0) scenes::tower::BuildTowerPreview(runtime, assets, level, turn);
   else scenes::BuildPreviewScene(runtime);
   runtime.RunFrames(frames > 0 ? frames : 1, 1.0f / 60.0f);
   return engine::SaveScreenshot(runtime, args[0]) ? 0 : 1;

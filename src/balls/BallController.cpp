@@ -4,7 +4,7 @@
 #include "balls/BallHealth.h"
 #include "balls/BallLevelController.h"
 #include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "flow/Tags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Layers.h"

@@ -4,7 +4,7 @@
 #include "balls/BallFormulas.h"
 #include "balls/BallLevelController.h"
 #include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/audio/AudioSource.h"

@@ -3,7 +3,7 @@
 #include "balls/BallController.h"
 #include "balls/BallHealth.h"
 #include "flow/GenericTriggerEnter.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "flow/Tags.h"
 #include "merge/Mergeable.h"
 #include "platform/core/Layers.h"

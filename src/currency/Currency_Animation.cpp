@@ -1,7 +1,7 @@
 #include "currency/Currency_Animation.h"
 
 #include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

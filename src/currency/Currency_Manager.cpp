@@ -2,7 +2,7 @@
 
 #include "currency/CurrencyData.h"
 #include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UIText.h"
 #include "save/GameData.h"

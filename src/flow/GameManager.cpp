@@ -2,7 +2,7 @@
 
 #include "flow/GameSetting.h"
 #include "flow/LevelAdvance.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"

@@ -2,7 +2,7 @@
 
 #include "balls/BallData_Asset.h"
 #include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "flow/Tags.h"
 #include "merge/LayoutFit.h"
 #include "merge/Mergeable.h"

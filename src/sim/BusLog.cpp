@@ -1,10 +1,12 @@
 #include "sim/BusLog.h"
 
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "merge/Mergeable.h"
 #include "platform/core/SceneObject.h"
 
 #include <fmt/format.h>
+
+#include <type_traits>
 
 namespace sim {
 namespace {
@@ -12,59 +14,70 @@ namespace {
 std::string Vec(const glm::vec3& v) { return fmt::format("({:.3f}, {:.3f}, {:.3f})", v.x, v.y, v.z); }
 std::string Name(const engine::SceneObject* o) { return o ? o->Name() : std::string("none"); }
 
+// One tag per member of the bus, so that each member's text below is picked by overload.
+namespace member {
+#define MT_BUS_TAG(group, name, signature) struct name {};
+MT_BUS_EVENTS(MT_BUS_TAG)
+#undef MT_BUS_TAG
+}  // namespace member
+
+struct Text {
+  std::string args;
+  int ballLevel = 0;
+};
+
+// How each member's arguments are written. A member without arguments writes none; a member with
+// arguments and no text here does not compile.
+template <class Member>
+Text Write(Member) { return {}; }
+Text Write(member::CreateBallEvent, glm::vec3 p, int level) { return {fmt::format("{} level {}", Vec(p), level), level}; }
+Text Write(member::BallSpawnEvent, Mergeable* b, glm::vec3 target) {
+  const int level = b ? b->Level : 0;
+  return {fmt::format("level {} slot {} to {}", level, b ? b->Index : -1, Vec(target)), level};
+}
+Text Write(member::BallDeathEvent, engine::SceneObject* o) { return {Name(o)}; }
+Text Write(member::MergeEvent, engine::SceneObject* o) {
+  const auto* m = o ? o->GetComponent<Mergeable>() : nullptr;
+  return {fmt::format("level {} slot {}", m ? m->Level : 0, m ? m->Index : -1)};
+}
+Text Write(member::WinEvent, float delay) { return {fmt::format("{:.2f}", delay)}; }
+Text Write(member::LoseEvent, float delay) { return {fmt::format("{:.2f}", delay)}; }
+Text Write(member::AddCurrency, int amount, engine::SceneObject* source, float delay) {
+  return {fmt::format("{} from {} after {:.2f}", amount, Name(source), delay)};
+}
+Text Write(member::SubtractCurrency, int amount) { return {std::to_string(amount)}; }
+Text Write(member::Currency_Animation_Event, engine::SceneObject* from, engine::SceneObject* to, int amount, float d) {
+  return {fmt::format("{} -> {} x{} after {:.2f}", Name(from), Name(to), amount, d)};
+}
+Text Write(member::Array_Of_Currency_Animation_Event, int value, engine::SceneObject* from, engine::SceneObject* to,
+           int amount, float d) {
+  return {fmt::format("{}: {} -> {} x{} after {:.2f}", value, Name(from), Name(to), amount, d)};
+}
+
 }  // namespace
 
-// Every subscription with a way to undo it; one undo per member.
+// Every subscription with a way to undo it; one undo per logged member.
 struct BusLog::Subscriptions {
   std::vector<std::function<void()>> undo;
 
-  template <class Event, class Handler>
-  void Add(Event& event, Handler handler) {
-    const engine::SubscriptionId id = event.Subscribe(std::move(handler));
-    undo.push_back([&event, id] { event.Unsubscribe(id); });
+  // Queries are not logged: a handler of the log would change their answer.
+  template <class Member, class R, class... Args>
+  void Add(BusLog& log, engine::Event<R(Args...)>& event, const char* name) {
+    if constexpr (std::is_void_v<R>) {
+      const engine::SubscriptionId id = event.Subscribe([&log, name](Args... args) {
+        Text text = Write(Member{}, args...);
+        log.Add(name, std::move(text.args), text.ballLevel);
+      });
+      undo.push_back([&event, id] { event.Unsubscribe(id); });
+    }
   }
 };
 
 BusLog::BusLog(std::function<std::int64_t()> frame) : frame_(std::move(frame)), subscriptions_(std::make_unique<Subscriptions>()) {
-  auto& s = *subscriptions_;
-  auto& ball = StaticEvents::BallEvents;
-  s.Add(ball.CreateBallEvent, [this](glm::vec3 p, int level) {
-    Add("BallEvents.CreateBallEvent", fmt::format("{} level {}", Vec(p), level), level);
-  });
-  s.Add(ball.BallSpawnEvent, [this](Mergeable* b, glm::vec3 target) {
-    const int level = b ? b->Level : 0;
-    Add("BallEvents.BallSpawnEvent", fmt::format("level {} slot {} to {}", level, b ? b->Index : -1, Vec(target)),
-        level);
-  });
-  s.Add(ball.BallDeathEvent, [this](engine::SceneObject* o) { Add("BallEvents.BallDeathEvent", Name(o)); });
-  s.Add(ball.MakeBallImuneToDamageEvent, [this] { Add("BallEvents.MakeBallImuneToDamageEvent", ""); });
-  s.Add(StaticEvents::TutorialEvents.TutorialGameEvent, [this] { Add("TutorialEvents.TutorialGameEvent", ""); });
-  s.Add(StaticEvents::TutorialEvents.Tutorial1Event, [this] { Add("TutorialEvents.Tutorial1Event", ""); });
-  s.Add(StaticEvents::MergeEvent, [this](engine::SceneObject* o) {
-    const auto* m = o ? o->GetComponent<Mergeable>() : nullptr;
-    Add("MergeEvent", fmt::format("level {} slot {}", m ? m->Level : 0, m ? m->Index : -1));
-  });
-  s.Add(StaticEvents::PurchaseEvent, [this] { Add("PurchaseEvent", ""); });
-  s.Add(StaticEvents::WinEvent, [this](float d) { Add("WinEvent", fmt::format("{:.2f}", d)); });
-  s.Add(StaticEvents::LoseEvent, [this](float d) { Add("LoseEvent", fmt::format("{:.2f}", d)); });
-  s.Add(StaticEvents::PreStartGameEvent, [this] { Add("PreStartGameEvent", ""); });
-  s.Add(StaticEvents::StartGameEvent, [this] { Add("StartGameEvent", ""); });
-  auto& cur = StaticEvents::CurrencyEvent;
-  s.Add(cur.LoseLevelCurrency, [this] { Add("CurrencyEvent.LoseLevelCurrency", ""); });
-  s.Add(cur.AddCurrency, [this](int amount, engine::SceneObject* source, float delay) {
-    Add("CurrencyEvent.AddCurrency", fmt::format("{} from {} after {:.2f}", amount, Name(source), delay));
-  });
-  s.Add(cur.SubtractCurrency, [this](int amount) { Add("CurrencyEvent.SubtractCurrency", std::to_string(amount)); });
-  s.Add(cur.UpdateCurrency, [this] { Add("CurrencyEvent.UpdateCurrency", ""); });
-  s.Add(cur.SaveCurrency, [this] { Add("CurrencyEvent.SaveCurrency", ""); });
-  s.Add(cur.Currency_Animation_Event, [this](engine::SceneObject* from, engine::SceneObject* to, int amount, float d) {
-    Add("CurrencyEvent.Currency_Animation_Event", fmt::format("{} -> {} x{} after {:.2f}", Name(from), Name(to), amount, d));
-  });
-  s.Add(cur.Array_Of_Currency_Animation_Event,
-        [this](int value, engine::SceneObject* from, engine::SceneObject* to, int amount, float d) {
-          Add("CurrencyEvent.Array_Of_Currency_Animation_Event",
-              fmt::format("{}: {} -> {} x{} after {:.2f}", value, Name(from), Name(to), amount, d));
-        });
+#define MT_BUS_LOG(group, name, signature) \
+  subscriptions_->Add<member::name>(*this, StaticEvents::group name, #group #name);
+  MT_BUS_EVENTS(MT_BUS_LOG)
+#undef MT_BUS_LOG
 }
 
 BusLog::~BusLog() {

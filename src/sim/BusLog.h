@@ -19,8 +19,8 @@ struct BusEvent {
 
 class BusLog {
  public:
-  // `frame` tells the current frame number. Subscribes to every member of the bus (but the camera query,
-  // whose answer a listener would change) until destroyed.
+  // `frame` tells the current frame number. Subscribes to every member of the bus (MT_BUS_EVENTS) but the
+  // queries, whose answer a listener would change, until destroyed.
   explicit BusLog(std::function<std::int64_t()> frame);
   ~BusLog();
   BusLog(const BusLog&) = delete;

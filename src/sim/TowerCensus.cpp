@@ -4,9 +4,11 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/store/MemoryStore.h"
 #include "scenes/Backends.h"
 #include "scenes/game/GameAssets.h"
-#include "scenes/tower/TowerFixture.h"
+#include "scenes/tower/GrownRecord.h"
+#include "scenes/tower/PlayTower.h"
 #include "tower/Currency_Slab_Health.h"
 #include "tower/Damage_Slab_Health.h"
 #include "tower/Neutral_Slab_Health.h"
@@ -89,7 +91,8 @@ void TowerCensus::Add(const TowerCensus& o) {
 }
 
 TowerCensus CountTower(const Level& record, int levelNumber, CensusClock clock, std::int64_t startTicks) {
-  scenes::tower::TowerGameData data;
+  engine::MemoryStore store;
+  scenes::GameAssets data(store, /*soundOn=*/false);
   data.levels.CurrentLevel = record;
   data.gameData.SetLevelNumber(levelNumber);
   data.gameData.SetTutorial(1);
@@ -100,7 +103,7 @@ TowerCensus CountTower(const Level& record, int levelNumber, CensusClock clock, 
   {
     engine::Runtime rt(options);
     scenes::InstallHeadlessBackends(rt);
-    const auto scene = scenes::tower::BuildTowerScene(rt, &data.setting);
+    const auto scene = scenes::tower::BuildPlayTower(rt, &data.setting);
     const auto start = std::chrono::steady_clock::now();
     rt.StepFrame(1.0f / 60.0f);  // the build
     c.buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -1,7 +1,7 @@
 #include "tower/SlabHealth.h"
 
 #include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "flow/Tags.h"
 #include "platform/core/Layers.h"
 #include "platform/audio/AudioSource.h"

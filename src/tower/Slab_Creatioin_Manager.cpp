@@ -2,7 +2,7 @@
 
 #include "flow/GameSetting.h"
 #include "flow/LevelControllerAsset.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "flow/Tags.h"
 #include "flow/Tutorial.h"
 #include "platform/core/Log.h"

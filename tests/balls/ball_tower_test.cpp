@@ -9,6 +9,8 @@
 #include "platform/physics/PhysicsBody.h"
 #include "scenes/assets/TowerMeshes.h"
 #include "scenes/balls/BallScene.h"
+#include "scenes/game/GameAssets.h"
+#include "scenes/tower/GrownRecord.h"
 #include "run_until.h"
 #include "tower/tower_world.h"
 
@@ -114,13 +116,14 @@ TEST_F(BallTower, FallsOfEveryHeightGiveOneEnterOnTheLastPlatformAndOnABreakPoin
 }
 
 TEST_F(BallTower, ScriptedDropOfTenBallsEndsTheLevelWithNoBallStuckOrPassingThroughARow) {
-  const Level record = scenes::tower::GrownRecord(scenes::tower::FirstLevelRecord(), 11);
-  ASSERT_EQ(record.HelixLength, 20);
+  // Level 11 as the game plays it: ten wins have added a row each to the first level's.
+  const Level record = scenes::tower::GrownRecord(scenes::DefaultLevelRecord(), 11);
+  ASSERT_EQ(record.HelixLength, scenes::DefaultLevelRecord().HelixLength + 10);
   AddCamera();
   BuildTower(record, 11);
   AddBalls();
   const std::vector<SceneObject*> rows = Rows();
-  ASSERT_EQ(rows.size(), 19u);
+  ASSERT_EQ(int(rows.size()), record.HelixLength - 1) << "the last entry is the platform";
 
   StaticEvents::StartGameEvent.Raise();
   const int levels[] = {1, 2, 3, 4, 5, 2, 3, 6, 1, 4};

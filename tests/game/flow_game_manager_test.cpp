@@ -1,7 +1,7 @@
 #include "flow/GameManager.h"
 #include "flow/GameSetting.h"
 #include "flow/LevelControllerAsset.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"

@@ -5,7 +5,7 @@
 
 #include "currency/Currency_Manager.h"
 #include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/UIText.h"

@@ -3,7 +3,7 @@
 #include "view/Level_Complete_UI.h"
 
 #include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/headless/HeadlessAudioServer.h"
 #include "platform/core/Runtime.h"

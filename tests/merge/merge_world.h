@@ -5,7 +5,7 @@
 #include "balls/BallData_Asset.h"
 #include "currency/Currency_Manager.h"
 #include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "flow/Tags.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"

@@ -2,7 +2,7 @@
 // (mouse presses, moves and releases), with a screenshot of every screen that matters. The pictures are kept
 // in the build folder (tests/screenshots/) and each is checked for what must be on it.
 #include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "support/render_gl_support.h"
 #include "merge/MergeManager.h"
 #include "platform/headless/HeadlessServices.h"

@@ -3,7 +3,7 @@
 // the tower top behind. Pictures of each are kept in the build folder (screenshots/menu_pose_*.png).
 #include "flow/GameManager.h"
 #include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "support/render_gl_support.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"

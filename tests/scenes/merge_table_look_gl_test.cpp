@@ -5,7 +5,7 @@
 
 #include "balls/BallData_Asset.h"
 #include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "merge/MergeManager.h"
 #include "platform/headless/HeadlessBackends.h"
 #include "platform/headless/HeadlessServices.h"

@@ -12,7 +12,7 @@
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
 #include "scenes/merge/MergeTableScene.h"
-#include "scenes/tower/TowerFixture.h"
+#include "scenes/tower/GrownRecord.h"
 #include "support/mix_meter.h"
 
 #include <gtest/gtest.h>

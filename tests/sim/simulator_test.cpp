@@ -3,7 +3,7 @@
 #include "platform/store/SqliteStore.h"
 #include "save/GameData.h"
 #include "scenes/game/GameAssets.h"
-#include "scenes/tower/TowerFixture.h"
+#include "scenes/tower/GrownRecord.h"
 #include "sim/Bot.h"
 #include "sim/InputDriver.h"
 #include "sim/GameHost.h"

@@ -597,7 +597,7 @@ TEST(TowerBuilder, FirstRunCopyOfTheFirstRecordIsClampedToo) {
   w.data.levels.SetDefaultLevel(Record(4, 0, 50, 0, 2, 10, 10, 10, 300));
   w.data.levels.SetLevelCredentials();  // nothing stored: the first level's record, as it stands
   w.data.gameData.SetLevelNumber(3);
-  w.scene = scenes::tower::BuildTowerScene(w.rt, &w.data.setting);
+  w.scene = scenes::tower::BuildPlayTower(w.rt, &w.data.setting);
   w.rt.StepFrame(1.0f / 60.0f);
   ASSERT_EQ(w.Rows().size(), 3u);
   for (SceneObject* row : w.Rows()) EXPECT_EQ(PartsOf(*row).size(), 32u);

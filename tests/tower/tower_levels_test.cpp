@@ -1,5 +1,7 @@
-// The towers of the first sixty levels, each grown from the first level's record by the progression rule.
+// The towers of the first sixty levels, each grown from the game's first-level record by the progression rule.
 #include "flow/Tutorial.h"
+#include "scenes/game/GameAssets.h"
+#include "scenes/tower/GrownRecord.h"
 #include "tower/Currency_Slab_Health.h"
 #include "tower/Damage_Slab_Health.h"
 #include "tower/Neutral_Slab_Health.h"
@@ -17,7 +19,7 @@ bool Unbreakable(const SlabHealth* s) {
 }
 
 TEST(TowerLevels, FirstSixtyLevelsBuildAsTheirRecordsSay) {
-  const Level first = scenes::tower::FirstLevelRecord();
+  const Level first = scenes::DefaultLevelRecord();
   for (int n = 1; n <= 60; ++n) {
     SCOPED_TRACE(testing::Message() << "level " << n);
     const Level record = scenes::tower::GrownRecord(first, n);

@@ -2,7 +2,7 @@
 // A headless world with the game's run-lived data and a tower scene: what the tower tests share.
 #include "flow/GameSetting.h"
 #include "flow/LevelControllerAsset.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/headless/HeadlessAudioServer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -12,12 +12,14 @@
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"
 #include "scenes/Backends.h"
-#include "scenes/tower/TowerFixture.h"
+#include "scenes/tower/PlayTower.h"
 #include "tower/SlabHealth.h"
 #include "tower/Slab_Break_Point.h"
 #include "tower/Slab_Creatioin_Manager.h"
 #include "view/CameraManager.h"
 #include "view/SoundDataAsset.h"
+
+#include "support/tower_game_data.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +39,7 @@ inline engine::AudioClipPtr Clip(const char* name) {
 }
 
 // The run-lived assets, sounds on with one clip each for the break point and a slab break.
-struct TowerData : scenes::tower::TowerGameData {
+struct TowerData : testsupport::TowerGameData {
   TowerData() {
     setting.setting = Setting_{false, true};
     sounds.Slab_Break_Point_Sound = Clip("break point");
@@ -67,7 +69,7 @@ struct TowerWorld {
     data.levels.CurrentLevel = record;
     data.gameData.SetLevelNumber(levelNumber);
     data.gameData.SetTutorial(tutorial);
-    scene = scenes::tower::BuildTowerScene(rt, &data.setting);
+    scene = scenes::tower::BuildPlayTower(rt, &data.setting);
   }
   // MakeScene and its first frame.
   void BuildTower(const Level& record, int levelNumber = 3, int tutorial = 1) {
@@ -98,7 +100,7 @@ struct TowerWorld {
   engine::Runtime rt;
   engine::HeadlessVibration* vibration = nullptr;
   engine::HeadlessAudioServer* audio = nullptr;
-  scenes::tower::TowerScene scene;
+  scenes::tower::PlayTower scene;
 };
 
 // The slabs of a row (its SlabHealth children, gaps included) in child order.

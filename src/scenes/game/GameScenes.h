@@ -5,7 +5,7 @@
 #include "scenes/balls/BallScene.h"
 #include "scenes/game/HudScene.h"
 #include "scenes/merge/MergeTableScene.h"
-#include "scenes/tower/TowerFixture.h"
+#include "scenes/tower/PlayTower.h"
 
 namespace engine {
 class Camera;
@@ -39,7 +39,7 @@ inline constexpr float kLoadingSeconds = 2.0f;
 struct PlayScene {
   engine::Camera* camera = nullptr;
   GameManager* game = nullptr;
-  tower::TowerScene tower;
+  tower::PlayTower tower;
   BallSceneParts balls;
   merge::MergeTableParts table;
   merge::MergeUiParts mergeUi;

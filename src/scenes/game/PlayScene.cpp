@@ -148,7 +148,7 @@ PlayScene BuildPlayScene(engine::Runtime& rt, GameAssets& assets) {
   hider->SetActive(true);
 
   BuildPole(rt, assets.levels.CurrentLevel);
-  scene.tower = tower::BuildTowerScene(rt, &setting);
+  scene.tower = tower::BuildPlayTower(rt, &setting);
 
   // How many rows are left, under the gold counter during the drop.
   engine::SceneObject* rows = scenes::ui::Rect(rt, "Rows Left", scene.hud.gamePlay, {1, 1}, {240, 56}, {-125, -251});

@@ -1,6 +1,6 @@
 #include "scenes/tower/TowerPreview.h"
 
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -8,7 +8,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "scenes/assets/Palette.h"
 #include "scenes/assets/TowerMeshes.h"
-#include "scenes/tower/TowerFixture.h"
+#include "scenes/game/GameAssets.h"
+#include "scenes/tower/GrownRecord.h"
+#include "scenes/tower/PlayTower.h"
 #include "tower/Slab_Creatioin_Manager.h"
 #include "view/CameraManager.h"
 
@@ -39,10 +41,10 @@ struct StartPlayAfterBuild : engine::Component {
 
 }  // namespace
 
-void BuildTowerPreview(engine::Runtime& rt, TowerGameData& data, int levelNumber, float turnDegrees) {
-  data.levels.CurrentLevel = GrownRecord(FirstLevelRecord(), levelNumber);
-  data.gameData.SetLevelNumber(levelNumber);
-  data.gameData.SetTutorial(levelNumber > 1 ? 1 : 0);
+void BuildTowerPreview(engine::Runtime& rt, GameAssets& assets, int levelNumber, float turnDegrees) {
+  assets.levels.CurrentLevel = GrownRecord(DefaultLevelRecord(), levelNumber);
+  assets.gameData.SetLevelNumber(levelNumber);
+  assets.gameData.SetTutorial(levelNumber > 1 ? 1 : 0);
 
   engine::SceneObject* camObject = rt.CreateObject("Main Camera");
   camObject->SetActive(false);
@@ -56,9 +58,9 @@ void BuildTowerPreview(engine::Runtime& rt, TowerGameData& data, int levelNumber
   sun->GetTransform().SetEulerAngles({50, -30, 0});
   sun->AddComponent<engine::Light>();
 
-  TowerScene tower = BuildTowerScene(rt, &data.setting);
+  PlayTower tower = BuildPlayTower(rt, &assets.setting);
   auto* start = rt.CreateObject("Start")->AddComponent<StartPlayAfterBuild>();
-  start->rows = data.levels.CurrentLevel.HelixLength;
+  start->rows = assets.levels.CurrentLevel.HelixLength;
   start->turnDegrees = turnDegrees;
   start->helix = tower.helixParent;
 }

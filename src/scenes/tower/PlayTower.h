@@ -1,18 +1,13 @@
 #pragma once
-// What a scene with a helix tower needs: the templates the builder copies (scene objects, they end with
-// their scene), the two slab gradients (run-lived assets), the helix parent with its drag rotation and
-// the builder itself. Tests, tools and the play scene build their towers with it.
-#include "flow/GameSetting.h"
-#include "flow/Level.h"
-#include "flow/LevelControllerAsset.h"
-#include "platform/store/MemoryStore.h"
-#include "save/GameData.h"
-#include "view/SoundDataAsset.h"
+// The tower the game plays: the templates the builder copies (scene objects, they end with their scene), the
+// two slab gradients (run-lived assets), the helix parent with its drag rotation and the builder itself. The
+// play scene builds its tower with it, and so do the tools and tests that look at a level's tower.
 
 namespace engine {
 class Runtime;
 class SceneObject;
 }  // namespace engine
+class GameSetting;
 class HelixRotation;
 class Slab_Creatioin_Manager;
 struct Slab_Color_Asset;
@@ -22,24 +17,6 @@ namespace scenes::tower {
 // The gradients of plain, neutral and damage slabs and of golden slabs; they live for the whole run.
 const Slab_Color_Asset& SlabColors();
 const Slab_Color_Asset& GoldenSlabColors();
-
-// The first level's record: a short easy tower that every later record grows from.
-Level FirstLevelRecord();
-// The record of level `levelNumber`, grown from `first` win after win by the game's progression rule.
-Level GrownRecord(const Level& first, int levelNumber);
-
-// The run-lived data a tower scene reads, wired together over an in-memory store (for tests, tools and
-// benchmarks; the game wires its own over the saved store). Create it before the runtime. Sounds are off.
-struct TowerGameData {
-  TowerGameData();
-  TowerGameData(const TowerGameData&) = delete;
-  TowerGameData& operator=(const TowerGameData&) = delete;
-  engine::MemoryStore store;
-  GameData gameData;
-  LevelControllerAsset levels;
-  SoundDataAsset sounds;
-  GameSetting setting;
-};
 
 struct TowerTemplates {
   engine::SceneObject* part = nullptr;          // one 11.25 degree ring part, tag "Slab", convex collider
@@ -52,7 +29,7 @@ struct TowerTemplates {
 // The templates, made in the running scene. `setting` gives the break points their sound.
 TowerTemplates CreateTowerTemplates(engine::Runtime& runtime, GameSetting* setting);
 
-struct TowerScene {
+struct PlayTower {
   TowerTemplates templates;
   engine::SceneObject* helixParent = nullptr;  // "Helix": the rows hang here; carries the drag rotation
   HelixRotation* rotation = nullptr;
@@ -61,6 +38,6 @@ struct TowerScene {
 
 // Templates, helix parent and builder wired to `setting` (which must give the level record and the saved
 // data). The tower is built on the next frame.
-TowerScene BuildTowerScene(engine::Runtime& runtime, GameSetting* setting);
+PlayTower BuildPlayTower(engine::Runtime& runtime, GameSetting* setting);
 
 }  // namespace scenes::tower

@@ -1,8 +1,7 @@
-#include "scenes/tower/TowerFixture.h"
+#include "scenes/tower/PlayTower.h"
 
 #include "flow/GameSetting.h"
 #include "flow/GenericTriggerEnter.h"
-#include "flow/LevelControllerAsset.h"
 #include "flow/Tags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Layers.h"
@@ -15,8 +14,6 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/store/MemoryStore.h"
-#include "save/GameData.h"
 #include "scenes/GameLayers.h"
 #include "scenes/assets/Palette.h"
 #include "scenes/assets/TowerMeshes.h"
@@ -48,46 +45,6 @@ const Slab_Color_Asset& SlabColors() {
 const Slab_Color_Asset& GoldenSlabColors() {
   static const Slab_Color_Asset* asset = nullptr;
   return MakeAsset(asset, *assets::CurrencySlabColorGradient());
-}
-
-Level FirstLevelRecord() {
-  Level first;
-  first.HelixLength = 10;
-  first.SlabSize = 4;
-  first.Gaps = 50;
-  first.GapSize = 6;
-  first.GapRepeatRate = 2;
-  first.NeutralSlab = 10;
-  first.DamageSlab = 2;
-  first.GoldenSlab = 6;
-  first.SlabHealthCount = 300;
-  first.SlabHealthIncrementFactor = 40;
-  return first;
-}
-
-TowerGameData::TowerGameData() : gameData(store) {
-  setting.gameData = &gameData;
-  setting.levelController = &levels;
-  setting.SoundData = &sounds;
-  setting.setting = Setting_{false, false};
-  sounds.gameSetting = &setting;
-  levels.SetGameSetting(&setting);
-  levels.SetDefaultLevel(FirstLevelRecord());
-}
-
-Level GrownRecord(const Level& first, int levelNumber) {
-  engine::MemoryStore store;
-  GameData saved(store);
-  GameSetting setting;
-  setting.gameData = &saved;
-  LevelControllerAsset levels;
-  levels.SetGameSetting(&setting);
-  levels.CurrentLevel = first;
-  for (int n = 2; n <= levelNumber; ++n) {
-    levels.LevelProgression(n);
-    levels.CurrentLevel = saved.GetLevelData();
-  }
-  return levels.CurrentLevel;
 }
 
 TowerTemplates CreateTowerTemplates(engine::Runtime& rt, GameSetting* setting) {
@@ -136,8 +93,8 @@ TowerTemplates CreateTowerTemplates(engine::Runtime& rt, GameSetting* setting) {
   return t;
 }
 
-TowerScene BuildTowerScene(engine::Runtime& rt, GameSetting* setting) {
-  TowerScene scene;
+PlayTower BuildPlayTower(engine::Runtime& rt, GameSetting* setting) {
+  PlayTower scene;
   scene.templates = CreateTowerTemplates(rt, setting);
 
   scene.helixParent = rt.CreateObject("Helix");
