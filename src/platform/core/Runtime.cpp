@@ -213,7 +213,14 @@ SceneObject* Runtime::Instantiate(const SceneObject& original, const glm::vec3& 
 }
 
 void Runtime::Destroy(SceneObject* object) {
-  if (!object || object->stage_ != ObjectStage::Alive) return;  // asked already, or going already
+  if (!object) return;
+  if (object->stage_ == ObjectStage::Destroying) {
+    // Its teardown began, but taking it out of the dying hierarchy before its OnDestroy would save it: the
+    // request waits in the queue, which passes over it if it is torn down meanwhile.
+    destroyQueue_.emplace_back(object);
+    return;
+  }
+  if (object->stage_ != ObjectStage::Alive) return;  // asked already, or gone
   object->stage_ = ObjectStage::PendingDestroy;
   destroyQueue_.emplace_back(object);
 }
