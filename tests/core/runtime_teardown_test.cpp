@@ -205,6 +205,34 @@ TEST_F(TeardownTest, ChildDestroyedOnItsOwnWhileDetachedFromADyingParentGoes) {
   EXPECT_TRUE(g_registered.empty());
 }
 
+TEST_F(TeardownTest, ChildAskedToGoDuringItsParentsTeardownAndDetachedGoes) {
+  // The parent's own hooks take the child out and destroy it, in either order: the request is not lost to
+  // the child living on because it left the dying hierarchy.
+  for (bool inDestroy : {false, true})
+    for (bool destroyFirst : {false, true}) {
+      SCOPED_TRACE(std::string(inDestroy ? "in OnDestroy" : "in OnDisable") +
+                   (destroyFirst ? ", destroyed then detached" : ", detached then destroyed"));
+      SceneObject* parent = rt.CreateObject("parent");
+      SceneObject* child = rt.CreateObject("child", parent);
+      Tally t;
+      AddTallied(child, t);
+      auto* p = parent->AddComponent<Probe>();
+      (inDestroy ? p->onDestroy : p->onDisable) = [this, child, destroyFirst](Probe&) {
+        if (destroyFirst) rt.Destroy(child);
+        child->SetParent(nullptr);
+        if (!destroyFirst) rt.Destroy(child);
+      };
+      Ref<SceneObject> childRef(child);
+      rt.StepFrame(0.016f);
+      rt.Destroy(parent);
+      rt.StepFrame(0.016f);
+      EXPECT_FALSE(childRef);
+      EXPECT_EQ(t.destroys, 1);
+      EXPECT_EQ(t.enables, t.disables);
+    }
+  EXPECT_TRUE(g_registered.empty());
+}
+
 TEST_F(TeardownTest, SceneSwitchKeepsWorkPendingInItsFrame) {
   rt.Scenes().Register("next", [](Runtime&) {});
   SceneObject* doomed = rt.CreateObject("doomed keeper");

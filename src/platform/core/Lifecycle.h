@@ -1,8 +1,11 @@
 #pragma once
-// Where a scene object or a component is in its life. Stages only move forward, and only the Runtime moves
-// them (Runtime.cpp holds every transition). Activation (ActiveInHierarchy, IsActiveAndEnabled) is a separate
-// fact derived from the stage, the activation asked for and the parent: nothing that is being destroyed is
-// active, so nothing is enabled again once its teardown began.
+// Where a scene object or a component is in its life; only the Runtime moves the stages. A component's stages
+// only move forward. An object's do too but for one way back, from Destroying to Alive: an object taken out of
+// a dying hierarchy before its own OnDestroy (by a hook of that teardown) lives on, and so does one still
+// joining the hierarchy when the teardown stops taking newcomers (kept as a root object); their components are
+// enabled again. A Destroy asked for such an object during the teardown still holds. Activation
+// (ActiveInHierarchy, IsActiveAndEnabled) is a separate fact derived from the stage, the activation asked for
+// and the parent: nothing that is being destroyed is active.
 #include <cstdint>
 
 namespace engine {

@@ -52,7 +52,8 @@ class Runtime {
   SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
                            SceneObject* parent = nullptr);
   // Deferred to the end of the frame; children go with their parent, and so does anything created under or
-  // moved into the hierarchy while it is torn down. A child moved out of it before its own OnDestroy lives on.
+  // moved into the hierarchy while it is torn down. A child moved out of it before its own OnDestroy lives on,
+  // unless it was asked to go itself.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
   void DontDestroyOnLoad(SceneObject* object);
