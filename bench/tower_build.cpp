@@ -7,7 +7,7 @@
 // Counters: rows, parts, and the heap bytes the build leaves behind per row (from mallinfo2).
 #include "flow/GameSetting.h"
 #include "flow/GenericTriggerEnter.h"
-#include "flow/LevelControllerAsset.h"
+#include "save/LevelControllerAsset.h"
 #include "flow/Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"

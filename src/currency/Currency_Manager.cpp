@@ -1,6 +1,6 @@
 #include "currency/Currency_Manager.h"
 
-#include "currency/CurrencyData.h"
+#include "save/CurrencyData.h"
 #include "flow/GameSetting.h"
 #include "flow/StaticEvents.h"
 #include "platform/core/Log.h"

@@ -1,7 +1,7 @@
 #include "flow/GameManager.h"
 
 #include "flow/GameSetting.h"
-#include "flow/LevelAdvance.h"
+#include "save/LevelAdvance.h"
 #include "flow/StaticEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"

@@ -1,6 +1,6 @@
 #include "flow/GameSetting.h"
 
-#include "flow/LevelControllerAsset.h"
+#include "save/LevelControllerAsset.h"
 #include "platform/core/Log.h"
 #include "save/GameData.h"
 

@@ -1,6 +1,6 @@
 #include "merge/PurchaseManager.h"
 
-#include "currency/CurrencyData.h"
+#include "save/CurrencyData.h"
 #include "flow/GameSetting.h"
 #include "flow/StaticEvents.h"
 #include "merge/MergeManager.h"

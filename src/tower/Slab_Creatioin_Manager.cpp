@@ -1,10 +1,10 @@
 #include "tower/Slab_Creatioin_Manager.h"
 
 #include "flow/GameSetting.h"
-#include "flow/LevelControllerAsset.h"
+#include "save/LevelControllerAsset.h"
 #include "flow/StaticEvents.h"
 #include "flow/Tags.h"
-#include "flow/Tutorial.h"
+#include "save/Tutorial.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/MeshCollider.h"

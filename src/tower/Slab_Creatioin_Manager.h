@@ -5,7 +5,7 @@
 //
 // Objects it makes, all found by name: rows "Helix_<row>" (1-based), slabs "Slab_<parts left in the row
 // after it>", parts "<parts left in the row before it>" (32 down to 1), the platform "Last Slab".
-#include "flow/Level.h"
+#include "save/Level.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "tower/Order.h"

@@ -1,6 +1,6 @@
 #include "view/GoldCounter.h"
 
-#include "currency/CurrencyData.h"
+#include "save/CurrencyData.h"
 #include "currency/Currency_Manager.h"
 #include "flow/GameSetting.h"
 #include "platform/core/Runtime.h"

@@ -1,6 +1,6 @@
 #include "flow/GameManager.h"
 #include "flow/GameSetting.h"
-#include "flow/LevelControllerAsset.h"
+#include "save/LevelControllerAsset.h"
 #include "flow/StaticEvents.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"

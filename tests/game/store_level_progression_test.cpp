@@ -1,7 +1,7 @@
 // The level record's life: first load, growth after each win, and the tutorial level.
 #include "flow/GameSetting.h"
-#include "flow/LevelControllerAsset.h"
-#include "flow/Tutorial.h"
+#include "save/LevelControllerAsset.h"
+#include "save/Tutorial.h"
 #include "platform/core/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"

@@ -1,5 +1,5 @@
 // The towers of the first sixty levels, each grown from the first level's record by the progression rule.
-#include "flow/Tutorial.h"
+#include "save/Tutorial.h"
 #include "tower/Currency_Slab_Health.h"
 #include "tower/Damage_Slab_Health.h"
 #include "tower/Neutral_Slab_Health.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A headless world with the game's run-lived data and a tower scene: what the tower tests share.
 #include "flow/GameSetting.h"
-#include "flow/LevelControllerAsset.h"
+#include "save/LevelControllerAsset.h"
 #include "flow/StaticEvents.h"
 #include "platform/audio/HeadlessAudioServer.h"
 #include "platform/core/Log.h"

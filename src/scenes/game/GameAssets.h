@@ -4,8 +4,8 @@
 // setting that links them. Create it before the Runtime (it must outlive it: tearing the scene down saves).
 #include "balls/BallData_Asset.h"
 #include "flow/GameSetting.h"
-#include "flow/Level.h"
-#include "flow/LevelControllerAsset.h"
+#include "save/Level.h"
+#include "save/LevelControllerAsset.h"
 #include "save/GameData.h"
 #include "view/SoundDataAsset.h"
 

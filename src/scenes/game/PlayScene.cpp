@@ -2,7 +2,7 @@
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
 #include "flow/LevelCompleteManager.h"
-#include "flow/LevelControllerAsset.h"
+#include "save/LevelControllerAsset.h"
 #include "merge/MergeManager.h"
 #include "view/GameOver_UI.h"
 #include "view/Level_Complete_UI.h"

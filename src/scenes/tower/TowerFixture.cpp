@@ -2,7 +2,7 @@
 
 #include "flow/GameSetting.h"
 #include "flow/GenericTriggerEnter.h"
-#include "flow/LevelControllerAsset.h"
+#include "save/LevelControllerAsset.h"
 #include "flow/Tags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Layers.h"

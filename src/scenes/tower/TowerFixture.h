@@ -3,8 +3,8 @@
 // their scene), the two slab gradients (run-lived assets), the helix parent with its drag rotation and
 // the builder itself. Tests, tools and the play scene build their towers with it.
 #include "flow/GameSetting.h"
-#include "flow/Level.h"
-#include "flow/LevelControllerAsset.h"
+#include "save/Level.h"
+#include "save/LevelControllerAsset.h"
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"
 #include "view/SoundDataAsset.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Holds the record of the level being played and the first level's record, and grows the stored
 // record after every win.
-#include "flow/Level.h"
+#include "save/Level.h"
 
 #include <cstdint>
 

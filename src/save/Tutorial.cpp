@@ -1,4 +1,4 @@
-#include "flow/Tutorial.h"
+#include "save/Tutorial.h"
 
 #include "flow/GameSetting.h"
 #include "platform/core/Log.h"

@@ -1,4 +1,4 @@
-#include "flow/LevelControllerAsset.h"
+#include "save/LevelControllerAsset.h"
 
 #include "flow/GameSetting.h"
 #include "platform/core/Log.h"

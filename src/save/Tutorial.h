@@ -1,6 +1,6 @@
 #pragma once
 // The first-run tutorial: whether it is done, and the easy record of the tutorial level.
-#include "flow/Level.h"
+#include "save/Level.h"
 
 class GameData;
 class GameSetting;
