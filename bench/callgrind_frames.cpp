@@ -6,7 +6,7 @@
 //   valgrind --tool=callgrind --instr-atstart=no bench/bench_callgrind_frames play 1000 16
 //     one whole play of level 1000 by the bot with a table of level-16 balls, from the scene load on.
 // Only those frames are counted (CALLGRIND_START/STOP_INSTRUMENTATION); without valgrind it just runs them.
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/RenderServer.h"

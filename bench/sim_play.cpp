@@ -11,7 +11,7 @@
 //  - BM_PeakMemory/L: the process's peak resident memory once level L's tower is built and 12 balls have
 //    fallen for 5 s. Peak memory only grows: run each level in its own process (--benchmark_filter).
 //  - BM_SceneReloads: live objects between scenes before and after 20 loads of the play scene with a drop each.
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsServer.h"

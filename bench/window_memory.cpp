@@ -7,7 +7,7 @@
 #include <epoxy/gl.h>
 
 #include "app/DesktopBackends.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdl/SdlVideo.h"

@@ -2,9 +2,9 @@
 
 #include "balls/BallController.h"
 #include "balls/BallHealth.h"
-#include "flow/GenericTriggerEnter.h"
-#include "flow/StaticEvents.h"
-#include "flow/Tags.h"
+#include "bus/GenericTriggerEnter.h"
+#include "bus/StaticEvents.h"
+#include "bus/Tags.h"
 #include "merge/Mergeable.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"

@@ -1,8 +1,8 @@
 #include "currency/Currency_Manager.h"
 
 #include "save/CurrencyData.h"
-#include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/GameSetting.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UIText.h"
 #include "save/GameData.h"

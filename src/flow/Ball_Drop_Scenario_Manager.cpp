@@ -1,7 +1,7 @@
 #include "flow/Ball_Drop_Scenario_Manager.h"
 
-#include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/GameSetting.h"
+#include "bus/StaticEvents.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"
 #include "platform/core/Log.h"

@@ -1,8 +1,8 @@
 #include "flow/LevelCompleteManager.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "save/LevelAdvance.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Random.h"

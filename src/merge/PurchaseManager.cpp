@@ -1,8 +1,8 @@
 #include "merge/PurchaseManager.h"
 
 #include "save/CurrencyData.h"
-#include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/GameSetting.h"
+#include "bus/StaticEvents.h"
 #include "merge/MergeManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -12,7 +12,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "save/GameData.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "save/LevelControllerAsset.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "platform/core/Log.h"
 #include "save/GameData.h"
 

@@ -1,6 +1,6 @@
 #include "sim/BusLog.h"
 
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "merge/Mergeable.h"
 #include "platform/core/SceneObject.h"
 

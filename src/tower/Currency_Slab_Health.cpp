@@ -2,7 +2,7 @@
 
 #include "currency/Currency_Animation.h"
 #include "currency/Currency_Manager.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshRenderer.h"

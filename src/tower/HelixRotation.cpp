@@ -1,6 +1,6 @@
 #include "tower/HelixRotation.h"
 
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/gesture/FingerUpdate.h"

@@ -1,16 +1,16 @@
 #include "tower/Slab_Break_Point.h"
 
-#include "flow/GameSetting.h"
-#include "flow/GenericTriggerEnter.h"
-#include "flow/StaticEvents.h"
-#include "flow/Tags.h"
+#include "bus/GameSetting.h"
+#include "bus/GenericTriggerEnter.h"
+#include "bus/StaticEvents.h"
+#include "bus/Tags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "tower/SlabHealth.h"
 #include "view/CameraController.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 void Slab_Break_Point::OnEnable() {
   subscribed_ = false;

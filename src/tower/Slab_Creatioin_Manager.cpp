@@ -1,9 +1,9 @@
 #include "tower/Slab_Creatioin_Manager.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "save/LevelControllerAsset.h"
-#include "flow/StaticEvents.h"
-#include "flow/Tags.h"
+#include "bus/StaticEvents.h"
+#include "bus/Tags.h"
 #include "save/Tutorial.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"

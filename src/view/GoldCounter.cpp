@@ -2,7 +2,7 @@
 
 #include "save/CurrencyData.h"
 #include "currency/Currency_Manager.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/UIText.h"
 

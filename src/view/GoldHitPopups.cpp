@@ -1,6 +1,6 @@
 #include "view/GoldHitPopups.h"
 
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"

@@ -1,6 +1,6 @@
 #include "view/PlacementOnPlay.h"
 
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/ui/RectTransform.h"
 
 void PlacementOnPlay::OnEnable() {

@@ -4,8 +4,8 @@
 #include "view/GoldCounter.h"
 
 #include "currency/Currency_Manager.h"
-#include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/GameSetting.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/UIText.h"

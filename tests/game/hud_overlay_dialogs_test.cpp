@@ -2,15 +2,15 @@
 #include "view/GamePlayUI.h"
 #include "view/Level_Complete_UI.h"
 
-#include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/GameSetting.h"
+#include "bus/StaticEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/HeadlessAudioServer.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/UIText.h"
 #include "save/GameData.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The level record's life: first load, growth after each win, and the tutorial level.
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "save/LevelControllerAsset.h"
 #include "save/Tutorial.h"
 #include "platform/core/Log.h"

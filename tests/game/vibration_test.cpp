@@ -1,4 +1,4 @@
-#include "view/My_Vibration.h"
+#include "bus/My_Vibration.h"
 
 #include "save/Setting_.h"
 #include "platform/core/Log.h"

@@ -3,7 +3,7 @@
 #include "view/DepthTexture.h"
 #include "view/SmoothFollow.h"
 
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 

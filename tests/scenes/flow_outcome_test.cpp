@@ -6,7 +6,7 @@
 #include "flow/LevelCompleteManager.h"
 #include "flow/Loading.h"
 #include "flow/SDKManager.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"
 #include "platform/core/Log.h"

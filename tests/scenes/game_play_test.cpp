@@ -1,7 +1,7 @@
 // The whole game, headless: the real scenes from the boot scene on, played only through pointer events.
 #include "flow/GameManager.h"
-#include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/GameSetting.h"
+#include "bus/StaticEvents.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"
 #include "merge/PurchaseManager.h"

@@ -2,8 +2,8 @@
 // small one: the whole merge table stands in the frame above the buttons, wide across it, with the funnels and
 // the tower top behind. Pictures of each are kept in the build folder (screenshots/menu_pose_*.png).
 #include "flow/GameManager.h"
-#include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/GameSetting.h"
+#include "bus/StaticEvents.h"
 #include "media/render_gl_support.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"

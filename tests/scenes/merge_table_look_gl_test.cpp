@@ -4,8 +4,8 @@
 #include "media/render_gl_support.h"
 
 #include "balls/BallData_Asset.h"
-#include "flow/GameSetting.h"
-#include "flow/StaticEvents.h"
+#include "bus/GameSetting.h"
+#include "bus/StaticEvents.h"
 #include "merge/MergeManager.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -23,7 +23,7 @@
 #include "scenes/game/GameScenes.h"
 #include "scenes/merge/MergeTableScene.h"
 #include "view/CameraManager.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 #include <gtest/gtest.h>
 

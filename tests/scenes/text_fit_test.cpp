@@ -2,7 +2,7 @@
 // panel it is written on and on the screen, at every window size from a 320-pixel-wide phone to a
 // 1080-pixel one and the landscape windows: measured with the game's own font, at the pixel size each
 // window draws it.
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/PointerInput.h"
 #include "platform/sdl/TextRasterizer.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A headless world with the game's run-lived data and a tower scene: what the tower tests share.
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "save/LevelControllerAsset.h"
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/audio/HeadlessAudioServer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -17,7 +17,7 @@
 #include "tower/Slab_Break_Point.h"
 #include "tower/Slab_Creatioin_Manager.h"
 #include "view/CameraManager.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "scenes/game/HideOnPlay.h"
 
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/SceneObject.h"
 
 namespace scenes {

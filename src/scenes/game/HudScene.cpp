@@ -3,7 +3,7 @@
 #include "currency/Currency_Animation.h"
 #include "currency/Currency_Manager.h"
 #include "flow/GameManager.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"

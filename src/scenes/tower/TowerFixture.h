@@ -2,12 +2,12 @@
 // What a scene with a helix tower needs: the templates the builder copies (scene objects, they end with
 // their scene), the two slab gradients (run-lived assets), the helix parent with its drag rotation and
 // the builder itself. Tests, tools and the play scene build their towers with it.
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "save/Level.h"
 #include "save/LevelControllerAsset.h"
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 namespace engine {
 class Runtime;

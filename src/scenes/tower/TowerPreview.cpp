@@ -1,6 +1,6 @@
 #include "scenes/tower/TowerPreview.h"
 
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"

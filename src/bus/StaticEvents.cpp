@@ -1,4 +1,4 @@
-#include "flow/StaticEvents.h"
+#include "bus/StaticEvents.h"
 
 std::size_t StaticEvents::TotalSubscriptions() {
   const auto& b = BallEvents;

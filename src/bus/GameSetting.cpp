@@ -1,4 +1,4 @@
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 
 #include "save/LevelControllerAsset.h"
 #include "platform/core/Log.h"
