@@ -28,4 +28,6 @@ class GameSetting {
   }
   bool IsLevelCompleteStatus() const { return GameStatus == Status::LevelComplete; }
   bool IsGameOverStatus() const { return GameStatus == Status::GameOver; }
+  // Tutorial::IsTutorialComplete of the saved data; not done (one error line) without it.
+  bool IsTutorialComplete() const;
 };

@@ -1,18 +1,8 @@
 #include "save/Tutorial.h"
 
-#include "bus/GameSetting.h"
-#include "platform/core/Log.h"
 #include "save/GameData.h"
 
 bool Tutorial::IsTutorialComplete(const GameData& gameData) { return gameData.GetTutorial() > 0; }
-
-bool Tutorial::IsTutorialComplete(const GameSetting& gameSetting) {
-  if (!gameSetting.gameData) {
-    LOG_ERROR("game setting has no saved-data accessor; the tutorial counts as not done");
-    return false;
-  }
-  return IsTutorialComplete(*gameSetting.gameData);
-}
 
 Level Tutorial::TutorialSetting(Level v) {
   v.HelixLength = 10;

@@ -132,7 +132,7 @@ void Slab_Creatioin_Manager::Build() {
     StaticEvents::TutorialEvents.TutorialGameEvent.Raise();
     StaticEvents::TutorialEvents.Tutorial1Event.Raise();
   }
-  if (Tutorial::IsTutorialComplete(*gameSetting)) StaticEvents::PreStartGameEvent.Raise();
+  if (gameSetting->IsTutorialComplete()) StaticEvents::PreStartGameEvent.Raise();
 }
 
 engine::SceneObject* Slab_Creatioin_Manager::CreateAllSlabs(const Level& level, int index, bool lastRow) {

@@ -14,7 +14,7 @@ namespace {
 
 struct FlowFixture : ::testing::Test {
   FlowFixture() : gameData(store) {
-    levels.SetGameSetting(&setting);
+    levels.SetSavedData([this] { return setting.gameData; });
     levels.SetDefaultLevel(Level{20, 4, 50, 6, 2, 10, 5, 10, 100, 10});
     setting.gameData = &gameData;
     setting.levelController = &levels;

@@ -25,7 +25,7 @@ class LevelProgressionTest : public ::testing::Test {
   void SetUp() override {
     engine::log::Clear();
     setting_.gameData = &data_;
-    controller_.SetGameSetting(&setting_);
+    controller_.SetSavedData([this] { return setting_.gameData; });
   }
   Level Progressed(const Level& current, std::int32_t n) {
     controller_.CurrentLevel = current;

@@ -71,7 +71,7 @@ TowerGameData::TowerGameData() : gameData(store) {
   setting.SoundData = &sounds;
   setting.setting = Setting_{false, false};
   sounds.gameSetting = &setting;
-  levels.SetGameSetting(&setting);
+  levels.SetSavedData([this] { return setting.gameData; });
   levels.SetDefaultLevel(FirstLevelRecord());
 }
 
@@ -81,7 +81,7 @@ Level GrownRecord(const Level& first, int levelNumber) {
   GameSetting setting;
   setting.gameData = &saved;
   LevelControllerAsset levels;
-  levels.SetGameSetting(&setting);
+  levels.SetSavedData([&setting] { return setting.gameData; });
   levels.CurrentLevel = first;
   for (int n = 2; n <= levelNumber; ++n) {
     levels.LevelProgression(n);
