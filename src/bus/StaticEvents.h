@@ -45,6 +45,10 @@ struct StaticEvents {
   static inline engine::Event<void(float delay)> LoseEvent;
   // Query: the play camera (none without a handler).
   static inline engine::Event<engine::Camera*()> getCameraEvent;
+  // The camera's entry into play: it glides to the play view and then follows `firstRow` (the tower's top).
+  static inline engine::Event<void(engine::SceneObject* firstRow)> CameraEntryEvent;
+  // The camera's follow moves on to `row` (the row below a broken one).
+  static inline engine::Event<void(engine::SceneObject* row)> CameraFollowEvent;
   static inline engine::Event<void()> PreStartGameEvent;
   static inline engine::Event<void()> StartGameEvent;
   static inline CurrencyEvent_ CurrencyEvent;

@@ -75,7 +75,7 @@ class Slab_Creatioin_Manager : public engine::Component {
   // totalObjects spread over numGroups: the first (total mod groups) get one more. Empty for no groups.
   static std::vector<int> CalculteHP(int totalObjects, int numGroups);
 
-  // Camera entry: a follow aimed at the first row, and the glide into play position.
+  // Camera entry: asks the camera to glide into play and follow the first row (CameraEntryEvent).
   void SetInitialCamera();
 
  private:
