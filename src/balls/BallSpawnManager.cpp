@@ -5,7 +5,6 @@
 #include "bus/GenericTriggerEnter.h"
 #include "bus/StaticEvents.h"
 #include "bus/Tags.h"
-#include "merge/Mergeable.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -43,7 +42,11 @@ void BallSpawnManager::OnStart() { balls.clear(); }
 
 void BallSpawnManager::SpawnBalls(Mergeable* obj, glm::vec3 pos_) {
   if (!obj) return;
-  obj->SpawnMyBall(&obj->Owner(), pos_, obj->Level, Speed);
+  if (!sendTableBall) {
+    LOG_ERROR("ball spawner has no way to send a table ball to the tower; the ball stays on the table");
+    return;
+  }
+  sendTableBall(obj, pos_, Speed);
 }
 
 void BallSpawnManager::CreateBall(glm::vec3 pos, int l) {
