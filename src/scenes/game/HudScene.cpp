@@ -18,7 +18,7 @@
 #include "scenes/assets/Palette.h"
 #include "scenes/assets/PropMeshes.h"
 #include "scenes/assets/UiSprites.h"
-#include "scenes/game/UiKit.h"
+#include "scenes/UiKit.h"
 #include "scenes/merge/MergeTableScene.h"
 #include "view/DamageSlabNotice.h"
 #include "view/GameOver_UI.h"

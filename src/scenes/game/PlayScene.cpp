@@ -27,7 +27,7 @@
 #include "view/GameHints.h"
 #include "view/PanelStack.h"
 #include "view/RowsLeft.h"
-#include "scenes/game/UiKit.h"
+#include "scenes/UiKit.h"
 #include "platform/ui/Canvas.h"
 #include "view/SettingManager.h"
 #include "merge/Tutorial_Manager.h"

@@ -1,5 +1,5 @@
 #include "scenes/merge/MergeTableScene.h"
-#include "scenes/game/UiKit.h"
+#include "scenes/UiKit.h"
 
 #include "balls/BallData_Asset.h"
 #include "bus/GameSetting.h"
