@@ -5,10 +5,10 @@
 //    static compound of the tower loses 32 children), in a tower of 100 rows; /8: that frame and the next
 //    seven, in which the tilted slabs get their bodies and fall.
 // Counters: rows, parts, and the heap bytes the build leaves behind per row (from mallinfo2).
-#include "flow/GameSetting.h"
-#include "flow/GenericTriggerEnter.h"
-#include "flow/LevelControllerAsset.h"
-#include "flow/Tags.h"
+#include "bus/GameSetting.h"
+#include "bus/GenericTriggerEnter.h"
+#include "save/LevelControllerAsset.h"
+#include "bus/Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"
@@ -19,7 +19,7 @@
 #include "scenes/tower/PlayTower.h"
 #include "tower/Slab_Break_Point.h"
 #include "tower/Slab_Creatioin_Manager.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

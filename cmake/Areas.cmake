@@ -1,5 +1,38 @@
+# mt_include_root(TARGET SCOPE dir...): the target's own include root in the build tree, holding one
+# link per folder (ROOT/platform/core -> src/platform/core). Whoever builds or links the target sees the
+# headers of those folders and of no other: an include of a layer the target does not stand on fails to
+# compile (`No such file`), not only to link.
+function(mt_include_root target scope)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  set(wanted)
+  foreach(dir IN LISTS ARGN)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/${dir})
+    set(link ${root}/${rel})
+    list(APPEND wanted ${link})
+    if(IS_SYMLINK ${link})
+      file(READ_SYMLINK ${link} points_to)
+      if(points_to STREQUAL ${CMAKE_SOURCE_DIR}/${dir})
+        continue()
+      endif()
+      file(REMOVE ${link})
+    endif()
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${link} SYMBOLIC)
+  endforeach()
+  # A folder the target no longer has leaves the root (only links are removed, never what they point to).
+  file(GLOB_RECURSE present LIST_DIRECTORIES true ${root}/*)
+  foreach(entry IN LISTS present)
+    if(IS_SYMLINK ${entry} AND NOT entry IN_LIST wanted)
+      file(REMOVE ${entry})
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
 # mt_area(NAME DIRS dir... DEPS target... [SYSTEM_INCLUDES dir...])
 # A static library of every .cpp under DIRS; an interface library while an area has no sources yet.
+# Its headers are seen through its include root only (mt_include_root), so by itself and by what links it.
 function(mt_area name)
   cmake_parse_arguments(A "" "" "DIRS;DEPS;SYSTEM_INCLUDES" ${ARGN})
   set(sources)
@@ -15,7 +48,7 @@ function(mt_area name)
     set(scope INTERFACE)
   endif()
   target_link_libraries(${name} ${scope} ${A_DEPS})
-  target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR}/src)
+  mt_include_root(${name} ${scope} ${A_DIRS})
   if(A_SYSTEM_INCLUDES)
     target_include_directories(${name} SYSTEM ${scope} ${A_SYSTEM_INCLUDES})
   endif()
@@ -34,3 +67,7 @@ function(mt_test_dir dir)
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# The folders of the game's lowest layer, the stored records: the game (CMakeLists.txt) and the fuzz build
+# (fuzz/CMakeLists.txt) build the `records` area from this one list.
+set(MT_RECORDS_DIRS src/save)

@@ -2,7 +2,7 @@
 // (digits, no leading zeros, at most 96 digits) the operations keep their promises: (a+b)-b = a below
 // the cap, (a*b)/b = a, a consistent order, and every result normalised.
 #include "FuzzCheck.h"
-#include "currency/CurrencyData.h"
+#include "save/CurrencyData.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -2,7 +2,7 @@
 // the saved level number before, at and past the journal's own. The repair never faults, always removes
 // the journal, keeps an unreadable one under its backup key, and leaves readable progress behind.
 #include "FuzzCheck.h"
-#include "flow/LevelAdvance.h"
+#include "save/LevelAdvance.h"
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"
 #include "save/GamePrefKeys.h"

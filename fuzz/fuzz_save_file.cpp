@@ -2,7 +2,7 @@
 // usable database is moved aside byte for byte and a fresh store is used; whatever is read, the
 // saved-data accessor hands out usable values.
 #include "FuzzCheck.h"
-#include "currency/CurrencyData.h"
+#include "save/CurrencyData.h"
 #include "platform/store/SqliteStore.h"
 #include "save/GameData.h"
 

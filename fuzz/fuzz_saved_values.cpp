@@ -2,7 +2,7 @@
 // keys each holding an integer, a text or a value of no usable kind. Whatever is found, the readers
 // hand out usable values, and no unreadable value is lost once the game has written its defaults.
 #include "FuzzCheck.h"
-#include "currency/CurrencyData.h"
+#include "save/CurrencyData.h"
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"
 #include "save/GamePrefKeys.h"

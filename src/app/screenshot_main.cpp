@@ -8,7 +8,7 @@
 #include "platform/sdl/Screenshot.h"
 #include "scenes/game/GameAssets.h"
 #include "scenes/preview/PreviewScene.h"
-#include "scenes/tower/TowerPreview.h"
+#include "scenes/preview/TowerPreview.h"
 
 #include <cstdio>
 #include <cstdlib>

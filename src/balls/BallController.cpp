@@ -3,9 +3,9 @@
 #include "balls/BallData_Asset.h"
 #include "balls/BallHealth.h"
 #include "balls/BallLevelController.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
-#include "flow/Tags.h"
+#include "bus/Tags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -19,7 +19,7 @@
 #include "tower/IDamage.h"
 #include "tower/Neutral_Slab_Health.h"
 #include "tower/SlabBridge.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "tower/IDemotable.h"
 
 namespace engine {
 class AudioSource;
@@ -29,7 +30,7 @@ class BallHealth;
 class BallLevelController;
 class GameSetting;
 
-class BallController : public engine::Component {
+class BallController : public engine::Component, public IDemotable {
   ENGINE_COMPONENT(BallController)
  public:
   static constexpr float kIgnoreSeconds = 0.02f;
@@ -58,6 +59,8 @@ class BallController : public engine::Component {
 
   // True once the ball has its small trigger collider.
   bool InFallingForm() const { return fallingForm_; }
+  // A damage slab's knock: DemoteBallOneLevel on this ball.
+  void DemoteOneLevel() override;
 
   void OnCreate() override;
   void OnEnable() override;

@@ -20,3 +20,5 @@ void DemoteBallOneLevel(engine::SceneObject* ball) {
   if (auto* health = ball->GetComponent<BallHealth>()) health->SetTotalHealth(h);
   levels->ChangeLevel(L - 1, h);
 }
+
+void BallController::DemoteOneLevel() { DemoteBallOneLevel(&Owner()); }

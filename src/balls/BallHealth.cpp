@@ -3,7 +3,7 @@
 #include "balls/BallController.h"
 #include "balls/BallFormulas.h"
 #include "balls/BallLevelController.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -12,7 +12,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 void BallHealth::SetTotalHealth(int h) {
   Health::SetTotalHealth(h);

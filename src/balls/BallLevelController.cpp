@@ -4,13 +4,13 @@
 #include "balls/BallData_Asset.h"
 #include "balls/BallFormulas.h"
 #include "balls/BallHealth.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 #include <algorithm>
 

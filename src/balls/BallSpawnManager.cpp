@@ -2,10 +2,9 @@
 
 #include "balls/BallController.h"
 #include "balls/BallHealth.h"
-#include "flow/GenericTriggerEnter.h"
+#include "bus/GenericTriggerEnter.h"
 #include "bus/StaticEvents.h"
-#include "flow/Tags.h"
-#include "merge/Mergeable.h"
+#include "bus/Tags.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -43,7 +42,11 @@ void BallSpawnManager::OnStart() { balls.clear(); }
 
 void BallSpawnManager::SpawnBalls(Mergeable* obj, glm::vec3 pos_) {
   if (!obj) return;
-  obj->SpawnMyBall(&obj->Owner(), pos_, obj->Level, Speed);
+  if (!sendTableBall) {
+    LOG_ERROR("ball spawner has no way to send a table ball to the tower; the ball stays on the table");
+    return;
+  }
+  sendTableBall(obj, pos_, Speed);
 }
 
 void BallSpawnManager::CreateBall(glm::vec3 pos, int l) {

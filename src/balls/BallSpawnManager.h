@@ -11,6 +11,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -33,6 +34,9 @@ class BallSpawnManager : public engine::Component, public BallValueFormulas {
   engine::Ref<BallController> BallTemplate;
   std::vector<engine::Ref<engine::SceneObject>> balls;  // alive, in order of creation
   engine::Ref<GenericTriggerEnter> BallDirectionCollider;
+  // Sends a merge-table ball to the tower: it glides to `target` in `seconds`, then asks for its falling
+  // ball (CreateBallEvent). The table stands above the balls, so the scene hands this in.
+  std::function<void(Mergeable* ball, glm::vec3 target, float seconds)> sendTableBall;
 
   void SpawnBalls(Mergeable* obj, glm::vec3 pos_);
 

@@ -27,13 +27,17 @@ class Mergeable;
   X(TutorialEvents., TutorialGameEvent, void()) \
   X(TutorialEvents., Tutorial1Event, void())
 
-// getCameraEvent is a query: the play camera (none without a handler).
+// getCameraEvent is a query: the play camera (none without a handler). CameraEntryEvent: the camera glides
+// to the play view, then follows `firstRow` (the tower's top); CameraFollowEvent: the follow moves on to `row`
+// (the row below a broken one).
 #define MT_BUS_OWN_EVENTS(X)                             \
   X(, MergeEvent, void(engine::SceneObject* mergedBall)) \
   X(, PurchaseEvent, void())                             \
   X(, WinEvent, void(float delay))                       \
   X(, LoseEvent, void(float delay))                      \
   X(, getCameraEvent, engine::Camera*())                 \
+  X(, CameraEntryEvent, void(engine::SceneObject* firstRow)) \
+  X(, CameraFollowEvent, void(engine::SceneObject* row))     \
   X(, PreStartGameEvent, void())                         \
   X(, StartGameEvent, void())
 

@@ -1,6 +1,6 @@
 #include "currency/Currency_Animation.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -9,7 +9,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 #include <algorithm>
 

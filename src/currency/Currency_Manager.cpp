@@ -1,7 +1,7 @@
 #include "currency/Currency_Manager.h"
 
-#include "currency/CurrencyData.h"
-#include "flow/GameSetting.h"
+#include "save/CurrencyData.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UIText.h"

@@ -1,6 +1,6 @@
 #include "flow/Ball_Drop_Scenario_Manager.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"

@@ -1,14 +1,14 @@
 #include "flow/GameManager.h"
 
-#include "flow/GameSetting.h"
-#include "flow/LevelAdvance.h"
+#include "bus/GameSetting.h"
+#include "save/LevelAdvance.h"
 #include "bus/StaticEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "report/CustomAnalytics.h"
 #include "save/GameData.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 void GameManager::OnCreate() {
   engine::Runtime::Current().SetTargetFrameRate(60);

@@ -1,6 +1,6 @@
 #include "flow/GameOverManager.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -12,7 +12,7 @@
 #include "report/CustomAnalytics.h"
 #include "save/GameData.h"
 #include "view/GameOver_UI.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 namespace {
 constexpr const char* kPlayScene = "GamePlay";

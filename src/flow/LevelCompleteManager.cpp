@@ -1,7 +1,7 @@
 #include "flow/LevelCompleteManager.h"
 
-#include "flow/GameSetting.h"
-#include "flow/LevelAdvance.h"
+#include "bus/GameSetting.h"
+#include "save/LevelAdvance.h"
 #include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"

@@ -2,7 +2,7 @@
 // Fits a merge-table layout read from storage (or the scene) to the table before any ball is made: one entry
 // per slot; entries below 1 become 0 (empty); levels above the highest model come down to it; surplus balls
 // past the last slot move into free slots, and those that find none are dropped.
-#include "merge/Position_Struct.h"
+#include "save/Position_Struct.h"
 
 #include <string>
 

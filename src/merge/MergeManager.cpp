@@ -1,9 +1,9 @@
 #include "merge/MergeManager.h"
 
 #include "balls/BallData_Asset.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
-#include "flow/Tags.h"
+#include "bus/Tags.h"
 #include "merge/LayoutFit.h"
 #include "merge/Mergeable.h"
 #include "merge/SlotInfo.h"

@@ -5,7 +5,7 @@
 // The layout (positionsData) is the table's one record of what lies where: every ball writes its moves,
 // merges and death into it through this manager, and it is saved after each of them (and when the manager is
 // disabled), so a ball that was paid for or merged survives a killed app.
-#include "merge/Position_Struct.h"
+#include "save/Position_Struct.h"
 #include "platform/core/Component.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Ref.h"

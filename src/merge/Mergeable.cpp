@@ -1,9 +1,9 @@
 #include "merge/Mergeable.h"
 
 #include "balls/BallData_Asset.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
-#include "flow/Tags.h"
+#include "bus/Tags.h"
 #include "merge/MergeManager.h"
 #include "merge/SlotInfo.h"
 #include "platform/audio/AudioSource.h"
@@ -19,7 +19,7 @@
 #include "platform/tween/Tweens.h"
 #include "report/CustomAnalytics.h"
 #include "save/GameData.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 namespace {
 

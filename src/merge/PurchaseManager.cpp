@@ -1,7 +1,7 @@
 #include "merge/PurchaseManager.h"
 
-#include "currency/CurrencyData.h"
-#include "flow/GameSetting.h"
+#include "save/CurrencyData.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "merge/MergeManager.h"
 #include "platform/audio/AudioSource.h"
@@ -12,7 +12,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "save/GameData.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 #include <algorithm>
 #include <charconv>

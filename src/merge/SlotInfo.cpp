@@ -1,7 +1,7 @@
 #include "merge/SlotInfo.h"
 
-#include "flow/GenericTriggerStay.h"
-#include "flow/Tags.h"
+#include "bus/GenericTriggerStay.h"
+#include "bus/Tags.h"
 #include "merge/Mergeable.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"

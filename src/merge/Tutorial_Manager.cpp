@@ -1,6 +1,6 @@
 #include "merge/Tutorial_Manager.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"

@@ -6,7 +6,7 @@
 #include "save/LogExcerpt.h"
 #include "save/RecordJson.h"
 
-#include "currency/CurrencyData.h"
+#include "save/CurrencyData.h"
 
 #include <algorithm>
 #include <limits>

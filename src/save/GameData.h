@@ -12,9 +12,9 @@
 //
 // Setters return whether the value reached the store's lasting storage; the store itself logs why
 // not, so callers that cannot do anything about it may ignore the result.
-#include "flow/Level.h"
-#include "flow/Setting_.h"
-#include "merge/Position_Struct.h"
+#include "save/Level.h"
+#include "save/Setting_.h"
+#include "save/Position_Struct.h"
 #include "platform/store/StoreBatch.h"
 #include "save/UnreadableKeeper.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // The saved text forms of the game's plain records: compact JSON objects, one member per field,
 // named as the field, in field order, e.g. {"Heptic":false,"Sound":true}.
-#include "flow/Level.h"
-#include "flow/Setting_.h"
-#include "merge/Position_Struct.h"
+#include "save/Level.h"
+#include "save/Setting_.h"
+#include "save/Position_Struct.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "scenes/GameLayers.h"
 
-#include "flow/Tags.h"
+#include "bus/Tags.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 

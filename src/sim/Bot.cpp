@@ -2,7 +2,7 @@
 
 #include "balls/BallData_Asset.h"
 #include "balls/BallSpawnManager.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"
 #include "merge/PurchaseManager.h"

@@ -36,6 +36,8 @@ Text Write(member::BallSpawnEvent, Mergeable* b, glm::vec3 target) {
   return {fmt::format("level {} slot {} to {}", level, b ? b->Index : -1, Vec(target)), level};
 }
 Text Write(member::BallDeathEvent, engine::SceneObject* o) { return {Name(o)}; }
+Text Write(member::CameraEntryEvent, engine::SceneObject* row) { return {Name(row)}; }
+Text Write(member::CameraFollowEvent, engine::SceneObject* row) { return {Name(row)}; }
 Text Write(member::MergeEvent, engine::SceneObject* o) {
   const auto* m = o ? o->GetComponent<Mergeable>() : nullptr;
   return {fmt::format("level {} slot {}", m ? m->Level : 0, m ? m->Index : -1)};

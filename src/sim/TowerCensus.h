@@ -2,7 +2,7 @@
 // What the towers of a run of levels are made of: the share of each slab kind, the sizes of the randomly
 // sized slabs, rows that mix kinds and rows with gaps. The same levels built on the wall clock and on the
 // virtual clock must come out alike: the simulator plays the towers a player meets.
-#include "flow/Level.h"
+#include "save/Level.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "sim/TowerView.h"
 
-#include "flow/Tags.h"
+#include "bus/Tags.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "tower/Currency_Slab_Health.h"

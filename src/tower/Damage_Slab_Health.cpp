@@ -1,6 +1,7 @@
 #include "tower/Damage_Slab_Health.h"
 
-#include "balls/BallDemotion.h"
+#include "platform/core/SceneObject.h"
+#include "tower/IDemotable.h"
 
 void Damage_Slab_Health::OnStart() { UpdateMesh(); }
 
@@ -9,4 +10,7 @@ glm::vec4 Damage_Slab_Health::UpdateMesh() {
   return color;
 }
 
-void Damage_Slab_Health::BallDamageOnBall(engine::SceneObject* BallObject) { DemoteBallOneLevel(BallObject); }
+void Damage_Slab_Health::BallDamageOnBall(engine::SceneObject* BallObject) {
+  if (!BallObject) return;
+  if (IDemotable* ball = BallObject->GetComponent<IDemotable>()) ball->DemoteOneLevel();
+}

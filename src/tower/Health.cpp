@@ -1,6 +1,6 @@
 #include "tower/Health.h"
 
-#include "flow/Tags.h"
+#include "bus/Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshRenderer.h"

@@ -1,8 +1,8 @@
 #include "tower/SlabHealth.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
-#include "flow/Tags.h"
+#include "bus/Tags.h"
 #include "platform/core/Layers.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -15,8 +15,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
 #include "tower/OutOfView.h"
-#include "view/My_Vibration.h"
-#include "view/SoundDataAsset.h"
+#include "bus/My_Vibration.h"
+#include "bus/SoundDataAsset.h"
 
 namespace {
 

@@ -1,16 +1,14 @@
 #include "tower/Slab_Break_Point.h"
 
-#include "flow/GameSetting.h"
-#include "flow/GenericTriggerEnter.h"
+#include "bus/GameSetting.h"
+#include "bus/GenericTriggerEnter.h"
 #include "bus/StaticEvents.h"
-#include "flow/Tags.h"
+#include "bus/Tags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
 #include "tower/SlabHealth.h"
-#include "view/CameraController.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 void Slab_Break_Point::OnEnable() {
   subscribed_ = false;
@@ -46,11 +44,9 @@ void Slab_Break_Point::RotateSlab(engine::SceneObject* slab) {
 }
 
 void Slab_Break_Point::SetCamera() {
-  engine::Camera* cam = StaticEvents::getCameraEvent.Raise().value_or(nullptr);
-  CameraController* controller = cam ? cam->Owner().GetComponent<CameraController>() : nullptr;
-  if (!controller) {
+  if (StaticEvents::CameraFollowEvent.Count() == 0) {
     LOG_WARN("break point \"{}\" finds no camera follow; the camera stays", Owner().Name());
     return;
   }
-  controller->target = AheadHelix;
+  StaticEvents::CameraFollowEvent.Raise(AheadHelix.Get());
 }

@@ -1,17 +1,14 @@
 #include "tower/Slab_Creatioin_Manager.h"
 
-#include "flow/GameSetting.h"
-#include "flow/LevelControllerAsset.h"
+#include "bus/GameSetting.h"
+#include "save/LevelControllerAsset.h"
 #include "bus/StaticEvents.h"
-#include "flow/Tags.h"
-#include "flow/Tutorial.h"
+#include "bus/Tags.h"
+#include "save/Tutorial.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderTweens.h"
-#include "platform/tween/Tweens.h"
 #include "save/GameData.h"
 #include "tower/Chance.h"
 #include "tower/Currency_Slab_Health.h"
@@ -19,7 +16,6 @@
 #include "tower/Neutral_Slab_Health.h"
 #include "tower/SlabBridge.h"
 #include "tower/Slab_Break_Point.h"
-#include "view/CameraController.h"
 
 #include <algorithm>
 #include <limits>
@@ -31,13 +27,6 @@ constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
 // Exclusive upper bound of "a whole number from 1 to `largest`".
 std::int32_t UpTo(std::int32_t largest) { return largest == kIntMax ? kIntMax : largest + 1; }
-
-// Camera entry into play.
-constexpr float kCameraGlideSeconds = 1.0f;
-constexpr float kCameraGlideDelay = 0.25f;
-constexpr float kPlayFieldOfView = 64.0f;
-constexpr glm::vec3 kPlayCameraPosition{0.0f, 2.39f, -4.3f};
-constexpr glm::vec3 kPlayCameraEuler{40.0f, 0.0f, 0.0f};
 
 engine::Random& SharedRandom() { return engine::Runtime::Current().SharedRandom(); }
 
@@ -132,7 +121,7 @@ void Slab_Creatioin_Manager::Build() {
     StaticEvents::TutorialEvents.TutorialGameEvent.Raise();
     StaticEvents::TutorialEvents.Tutorial1Event.Raise();
   }
-  if (Tutorial::IsTutorialComplete(*gameSetting)) StaticEvents::PreStartGameEvent.Raise();
+  if (gameSetting->IsTutorialComplete()) StaticEvents::PreStartGameEvent.Raise();
 }
 
 engine::SceneObject* Slab_Creatioin_Manager::CreateAllSlabs(const Level& level, int index, bool lastRow) {
@@ -359,28 +348,9 @@ void Slab_Creatioin_Manager::DistributeHitPoints(int total) {
 // ---------------------------------------------------------------- camera
 
 void Slab_Creatioin_Manager::SetInitialCamera() {
-  engine::Camera* cam = StaticEvents::getCameraEvent.Raise().value_or(nullptr);
-  if (!cam) {
+  if (!StaticEvents::getCameraEvent.Raise().value_or(nullptr)) {
     LOG_ERROR("helix builder finds no camera; the camera stays where it is");
     return;
   }
-  // One follow per camera: a second start of play (or the tutorial's start after a drop) reuses it.
-  auto* follow = cam->Owner().GetComponent<CameraController>();
-  if (!follow) follow = cam->Owner().AddComponent<CameraController>();
-  follow->SetTarget(helixList.empty() ? nullptr : helixList.front().Get());
-
-  engine::Transform& t = cam->GetTransform();
-  engine::tween::FieldOfView(*cam, kPlayFieldOfView, kCameraGlideSeconds)
-      .SetDelay(kCameraGlideDelay)
-      .SetEase(engine::Ease::Linear);
-  engine::Ref<CameraController> followRef = follow;
-  engine::tween::Move(t, kPlayCameraPosition, kCameraGlideSeconds)
-      .SetDelay(kCameraGlideDelay)
-      .SetEase(engine::Ease::Linear)
-      .OnComplete([followRef] {
-        if (CameraController* c = followRef.Get()) c->allow = true;
-      });
-  engine::tween::Rotate(t, kPlayCameraEuler, kCameraGlideSeconds)
-      .SetDelay(kCameraGlideDelay)
-      .SetEase(engine::Ease::Linear);
+  StaticEvents::CameraEntryEvent.Raise(helixList.empty() ? nullptr : helixList.front().Get());
 }

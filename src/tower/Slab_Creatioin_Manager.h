@@ -5,7 +5,7 @@
 //
 // Objects it makes, all found by name: rows "Helix_<row>" (1-based), slabs "Slab_<parts left in the row
 // after it>", parts "<parts left in the row before it>" (32 down to 1), the platform "Last Slab".
-#include "flow/Level.h"
+#include "save/Level.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "tower/Order.h"
@@ -75,7 +75,7 @@ class Slab_Creatioin_Manager : public engine::Component {
   // totalObjects spread over numGroups: the first (total mod groups) get one more. Empty for no groups.
   static std::vector<int> CalculteHP(int totalObjects, int numGroups);
 
-  // Camera entry: a follow aimed at the first row, and the glide into play position.
+  // Camera entry: asks the camera to glide into play and follow the first row (CameraEntryEvent).
   void SetInitialCamera();
 
  private:

@@ -1,12 +1,15 @@
 #pragma once
 // Places the play camera for the menu view when the scene loads and offers it to everyone else through
-// StaticEvents::getCameraEvent, so nobody else holds the camera directly.
+// StaticEvents::getCameraEvent, so nobody else holds the camera directly. It also makes the camera's moves
+// that play asks for on the bus: the entry into play (CameraEntryEvent) and the row followed
+// (CameraFollowEvent).
 #include "platform/core/Component.h"
 #include "platform/core/MathUtil.h"
 
 namespace engine {
 class Camera;
-}
+class SceneObject;
+}  // namespace engine
 
 class CameraManager : public engine::Component {
   ENGINE_COMPONENT(CameraManager)
@@ -24,4 +27,9 @@ class CameraManager : public engine::Component {
 
   // Answer to getCameraEvent; null when the camera is gone.
   engine::Camera* GetCamera();
+  // The entry into play: a follow aimed at `firstRow`, and the glide into the play view, after which the
+  // follow runs.
+  void EnterPlay(engine::SceneObject* firstRow);
+  // The follow's next target; the camera stays where there is no follow yet.
+  void FollowRow(engine::SceneObject* row);
 };

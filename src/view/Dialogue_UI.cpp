@@ -1,6 +1,6 @@
 #include "view/Dialogue_UI.h"
 
-#include "currency/CurrencyData.h"
+#include "save/CurrencyData.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UIText.h"
 

@@ -1,7 +1,7 @@
 #include "view/GameHints.h"
 
 #include "balls/BallSpawnManager.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"
 #include "merge/PurchaseManager.h"

@@ -1,6 +1,6 @@
 #include "view/GamePlayUI.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"

@@ -1,8 +1,8 @@
 #include "view/GoldCounter.h"
 
-#include "currency/CurrencyData.h"
+#include "save/CurrencyData.h"
 #include "currency/Currency_Manager.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/UIText.h"
 

@@ -1,9 +1,9 @@
 #include "view/Level_Complete_UI.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 void Level_Complete_UI::ShowDialogue(int reward) {
   Dialogue_UI::ShowDialogue(reward);

@@ -1,7 +1,7 @@
 #include "view/SettingManager.h"
 
-#include "flow/GameSetting.h"
-#include "flow/Setting_.h"
+#include "bus/GameSetting.h"
+#include "save/Setting_.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "save/GameData.h"

@@ -7,10 +7,10 @@
 #include "balls/BallHealth.h"
 #include "balls/BallLevelController.h"
 #include "balls/BallSpawnManager.h"
-#include "flow/GameSetting.h"
-#include "flow/GenericTriggerEnter.h"
+#include "bus/GameSetting.h"
+#include "bus/GenericTriggerEnter.h"
 #include "bus/StaticEvents.h"
-#include "flow/Tags.h"
+#include "bus/Tags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/headless/HeadlessAudioServer.h"
 #include "platform/core/Layers.h"
@@ -31,7 +31,7 @@
 #include "tower/SlabHealth.h"
 #include "tower/SlabMaker.h"
 #include "tower/Slab_Color_Asset.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 #include "support/glm_expect.h"
 

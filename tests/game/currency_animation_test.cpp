@@ -1,6 +1,6 @@
 #include "currency/Currency_Animation.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/headless/HeadlessAudioServer.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIImage.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 #include "support/glm_expect.h"
 

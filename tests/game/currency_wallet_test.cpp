@@ -1,6 +1,6 @@
 #include "currency/Currency_Manager.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"

@@ -1,6 +1,6 @@
 #include "flow/GameManager.h"
-#include "flow/GameSetting.h"
-#include "flow/LevelControllerAsset.h"
+#include "bus/GameSetting.h"
+#include "save/LevelControllerAsset.h"
 #include "bus/StaticEvents.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"
@@ -14,7 +14,7 @@ namespace {
 
 struct FlowFixture : ::testing::Test {
   FlowFixture() : gameData(store) {
-    levels.SetGameSetting(&setting);
+    levels.SetSavedData([this] { return setting.gameData; });
     levels.SetDefaultLevel(Level{20, 4, 50, 6, 2, 10, 5, 10, 100, 10});
     setting.gameData = &gameData;
     setting.levelController = &levels;

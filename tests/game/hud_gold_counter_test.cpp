@@ -4,7 +4,7 @@
 #include "view/GoldCounter.h"
 
 #include "currency/Currency_Manager.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"

@@ -2,7 +2,7 @@
 #include "view/GamePlayUI.h"
 #include "view/Level_Complete_UI.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/headless/HeadlessAudioServer.h"
@@ -10,7 +10,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/UIText.h"
 #include "save/GameData.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 #include <gtest/gtest.h>
 

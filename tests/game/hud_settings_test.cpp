@@ -1,6 +1,6 @@
 #include "view/SettingManager.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"

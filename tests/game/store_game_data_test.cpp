@@ -1,6 +1,6 @@
 // The saved-data accessor: defaults, stored text forms, and unreadable records.
 #include "currency/Currency_Manager.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"

@@ -1,7 +1,7 @@
 // The level record's life: first load, growth after each win, and the tutorial level.
-#include "flow/GameSetting.h"
-#include "flow/LevelControllerAsset.h"
-#include "flow/Tutorial.h"
+#include "bus/GameSetting.h"
+#include "save/LevelControllerAsset.h"
+#include "save/Tutorial.h"
 #include "platform/core/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"
@@ -25,7 +25,7 @@ class LevelProgressionTest : public ::testing::Test {
   void SetUp() override {
     engine::log::Clear();
     setting_.gameData = &data_;
-    controller_.SetGameSetting(&setting_);
+    controller_.SetSavedData([this] { return setting_.gameData; });
   }
   Level Progressed(const Level& current, std::int32_t n) {
     controller_.CurrentLevel = current;

@@ -1,6 +1,6 @@
-#include "view/My_Vibration.h"
+#include "bus/My_Vibration.h"
 
-#include "flow/Setting_.h"
+#include "save/Setting_.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/headless/HeadlessServices.h"

@@ -1,6 +1,6 @@
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/headless/HeadlessAudioServer.h"
 #include "platform/core/Log.h"

@@ -1,7 +1,7 @@
 // Picking, dragging, releasing, slot capture and merges, driven through the pointer over the real table.
 #include "merge_world.h"
 
-#include "flow/GenericTriggerStay.h"
+#include "bus/GenericTriggerStay.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshFilter.h"

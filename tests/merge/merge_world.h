@@ -4,9 +4,9 @@
 // pixels, and taps on the purchase button.
 #include "balls/BallData_Asset.h"
 #include "currency/Currency_Manager.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
-#include "flow/Tags.h"
+#include "bus/Tags.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"
 #include "merge/PurchaseManager.h"
@@ -28,7 +28,7 @@
 #include "scenes/Backends.h"
 #include "scenes/merge/MergeTableScene.h"
 #include "view/CameraManager.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "flow/Ball_Drop_Scenario_Manager.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverManager.h"
-#include "flow/LevelAdvance.h"
+#include "save/LevelAdvance.h"
 #include "flow/LevelCompleteManager.h"
 #include "flow/Loading.h"
 #include "flow/SDKManager.h"

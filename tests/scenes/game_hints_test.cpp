@@ -1,6 +1,6 @@
 // The play screen's hints in the real scene, headless: for each state of the table and the level, the
 // one hint that applies, or none. A hint never contradicts the table and never shows under a panel.
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "platform/input/PointerInput.h"
 #include "platform/ui/UIButton.h"

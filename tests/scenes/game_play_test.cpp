@@ -1,6 +1,6 @@
 // The whole game, headless: the real scenes from the boot scene on, played only through pointer events.
 #include "flow/GameManager.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"

@@ -1,7 +1,7 @@
 // The real scenes in a real GL window (Xvfb or SDL's offscreen driver), driven through SDL's own event queue
 // (mouse presses, moves and releases), with a screenshot of every screen that matters. The pictures are kept
 // in the build folder (tests/screenshots/) and each is checked for what must be on it.
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "support/render_gl_support.h"
 #include "merge/MergeManager.h"

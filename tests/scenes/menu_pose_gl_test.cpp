@@ -2,7 +2,7 @@
 // small one: the whole merge table stands in the frame above the buttons, wide across it, with the funnels and
 // the tower top behind. Pictures of each are kept in the build folder (screenshots/menu_pose_*.png).
 #include "flow/GameManager.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "support/render_gl_support.h"
 #include "merge/MergeManager.h"

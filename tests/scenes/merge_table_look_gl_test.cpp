@@ -4,7 +4,7 @@
 #include "support/render_gl_support.h"
 
 #include "balls/BallData_Asset.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "merge/MergeManager.h"
 #include "platform/headless/HeadlessBackends.h"
@@ -24,7 +24,7 @@
 #include "scenes/game/GameScenes.h"
 #include "scenes/merge/MergeTableScene.h"
 #include "view/CameraManager.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 #include <gtest/gtest.h>
 

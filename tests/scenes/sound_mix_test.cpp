@@ -1,7 +1,7 @@
 // The mix a player hears, rendered offline through the game's own mixer from the real play scene: a full
 // table of balls smashing down a tall tower never goes past full scale, and sits below the win jingle.
 #include "flow/GameManager.h"
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "platform/headless/HeadlessAudioServer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"

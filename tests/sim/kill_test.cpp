@@ -20,8 +20,8 @@
 // of balls that cannot merge leaves nothing to merge or buy.
 //
 // MT_KILLS sets the number of kills (20 by default); `bash scripts/killtest 100` runs the long version.
-#include "currency/CurrencyData.h"
-#include "flow/LevelAdvance.h"
+#include "save/CurrencyData.h"
+#include "save/LevelAdvance.h"
 #include "platform/core/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"

@@ -3,7 +3,7 @@
 // them only through pointer events (press, move, release), which a sink delivers: the headless pointer server
 // or SDL's event queue. It plays a level the way a person would: buy, merge, drop, then turn the tower so
 // the row gaps that line up stand under the falling balls.
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"
 #include "platform/core/Runtime.h"

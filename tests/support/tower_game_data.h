@@ -2,12 +2,12 @@
 // The run-lived data a tower scene reads, wired together over an in-memory store as the game wires its own
 // over the saved one (scenes::GameAssets), with the game's first-level record but no clips: tests add the
 // few sounds they listen for. Create it before the runtime. Sounds are off.
-#include "flow/GameSetting.h"
-#include "flow/LevelControllerAsset.h"
+#include "bus/GameSetting.h"
+#include "save/LevelControllerAsset.h"
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"
 #include "scenes/game/GameAssets.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 namespace testsupport {
 
@@ -18,7 +18,7 @@ struct TowerGameData {
     setting.SoundData = &sounds;
     setting.setting = Setting_{false, false};
     sounds.gameSetting = &setting;
-    levels.SetGameSetting(&setting);
+    levels.SetSavedData([this] { return setting.gameData; });
     levels.SetDefaultLevel(scenes::DefaultLevelRecord());
   }
   TowerGameData(const TowerGameData&) = delete;

@@ -1,7 +1,7 @@
 // Break points release their row once, for balls only, and walk the camera down; the drag rotation
 // lives from game start to the first outcome.
-#include "flow/GenericTriggerEnter.h"
-#include "flow/Tags.h"
+#include "bus/GenericTriggerEnter.h"
+#include "bus/Tags.h"
 #include "platform/gesture/FingerUpdate.h"
 #include "platform/gesture/ManualRotation.h"
 #include "platform/physics/PhysicsBody.h"

@@ -1,7 +1,7 @@
 // Slab hit points, colours, death and release, for each kind of slab.
 #include "currency/Currency_Animation.h"
 #include "currency/Currency_Manager.h"
-#include "flow/Tags.h"
+#include "bus/Tags.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"

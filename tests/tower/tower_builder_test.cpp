@@ -1,6 +1,6 @@
 // The helix builder: layout, names, kinds, gaps, the open-row rule, hit points, events and bad records.
-#include "flow/GameSetting.h"
-#include "flow/Tags.h"
+#include "bus/GameSetting.h"
+#include "bus/Tags.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshRenderer.h"

@@ -1,5 +1,5 @@
 // The towers of the first sixty levels, each grown from the game's first-level record by the progression rule.
-#include "flow/Tutorial.h"
+#include "save/Tutorial.h"
 #include "scenes/game/GameAssets.h"
 #include "scenes/tower/GrownRecord.h"
 #include "tower/Currency_Slab_Health.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A headless world with the game's run-lived data and a tower scene: what the tower tests share.
-#include "flow/GameSetting.h"
-#include "flow/LevelControllerAsset.h"
+#include "bus/GameSetting.h"
+#include "save/LevelControllerAsset.h"
 #include "bus/StaticEvents.h"
 #include "platform/headless/HeadlessAudioServer.h"
 #include "platform/core/Log.h"
@@ -17,7 +17,7 @@
 #include "tower/Slab_Break_Point.h"
 #include "tower/Slab_Creatioin_Manager.h"
 #include "view/CameraManager.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 #include "support/tower_game_data.h"
 

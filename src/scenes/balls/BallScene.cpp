@@ -7,9 +7,10 @@
 #include "balls/BallSpawnManager.h"
 #include "balls/BallSplashHandler.h"
 #include "balls/SplashInfo.h"
-#include "flow/GameSetting.h"
-#include "flow/GenericTriggerEnter.h"
-#include "flow/Tags.h"
+#include "bus/GameSetting.h"
+#include "bus/GenericTriggerEnter.h"
+#include "bus/Tags.h"
+#include "merge/Mergeable.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Runtime.h"
@@ -226,6 +227,9 @@ BallSceneParts BuildBallScene(engine::Runtime& rt, BallData_Asset& data, GameSet
   parts.spawner = spawnerObject->AddComponent<BallSpawnManager>();
   parts.spawner->BallTemplate = parts.ballTemplate;
   parts.spawner->BallDirectionCollider = parts.directionTrigger;
+  parts.spawner->sendTableBall = [](Mergeable* ball, glm::vec3 target, float seconds) {
+    ball->SpawnMyBall(&ball->Owner(), target, ball->Level, seconds);
+  };
   spawnerObject->SetActive(true);
   return parts;
 }

@@ -10,7 +10,7 @@
 #include "scenes/assets/UiSprites.h"
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
-#include "scenes/game/UiKit.h"
+#include "scenes/UiKit.h"
 
 namespace scenes {
 namespace {

@@ -1,11 +1,11 @@
 #include "scenes/game/ButtonClicks.h"
 
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/UIButton.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 #include <algorithm>
 

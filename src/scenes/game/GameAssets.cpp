@@ -48,7 +48,7 @@ GameAssets::GameAssets(engine::KeyValueStore& store, bool soundOn) : gameData(st
   setting.levelController = &levels;
   setting.SoundData = &sounds;
   setting.setting = Setting_{false, soundOn};
-  levels.SetGameSetting(&setting);
+  levels.SetSavedData([this] { return setting.gameData; });
   levels.SetDefaultLevel(DefaultLevelRecord());
 
   sounds.gameSetting = &setting;

@@ -3,11 +3,11 @@
 // record holder with the first level's record, the sound data with every clip, the ball data and the game
 // setting that links them. Create it before the Runtime (it must outlive it: tearing the scene down saves).
 #include "balls/BallData_Asset.h"
-#include "flow/GameSetting.h"
-#include "flow/Level.h"
-#include "flow/LevelControllerAsset.h"
+#include "bus/GameSetting.h"
+#include "save/Level.h"
+#include "save/LevelControllerAsset.h"
 #include "save/GameData.h"
-#include "view/SoundDataAsset.h"
+#include "bus/SoundDataAsset.h"
 
 namespace engine {
 class KeyValueStore;

@@ -1,9 +1,9 @@
 #include "scenes/merge/MergeTableScene.h"
-#include "scenes/game/UiKit.h"
+#include "scenes/UiKit.h"
 
 #include "balls/BallData_Asset.h"
-#include "flow/GameSetting.h"
-#include "flow/GenericTriggerStay.h"
+#include "bus/GameSetting.h"
+#include "bus/GenericTriggerStay.h"
 #include "merge/MergeManager.h"
 #include "merge/PurchaseManager.h"
 #include "merge/SlotInfo.h"

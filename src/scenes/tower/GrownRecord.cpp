@@ -1,7 +1,7 @@
 #include "scenes/tower/GrownRecord.h"
 
-#include "flow/GameSetting.h"
-#include "flow/LevelControllerAsset.h"
+#include "bus/GameSetting.h"
+#include "save/LevelControllerAsset.h"
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"
 
@@ -13,7 +13,7 @@ Level GrownRecord(const Level& first, int levelNumber) {
   GameSetting setting;
   setting.gameData = &saved;
   LevelControllerAsset levels;
-  levels.SetGameSetting(&setting);
+  levels.SetSavedData([&setting] { return setting.gameData; });
   levels.CurrentLevel = first;
   for (int n = 2; n <= levelNumber; ++n) {
     levels.LevelProgression(n);

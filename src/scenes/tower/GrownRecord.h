@@ -1,6 +1,6 @@
 #pragma once
 // A later level's record without playing up to it: what the stored record is after every win from the first.
-#include "flow/Level.h"
+#include "save/Level.h"
 
 namespace scenes::tower {
 

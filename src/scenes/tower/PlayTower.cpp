@@ -1,8 +1,9 @@
 #include "scenes/tower/PlayTower.h"
 
-#include "flow/GameSetting.h"
-#include "flow/GenericTriggerEnter.h"
-#include "flow/Tags.h"
+#include "bus/GameSetting.h"
+#include "bus/GenericTriggerEnter.h"
+#include "bus/Tags.h"
+#include "save/LevelControllerAsset.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Runtime.h"

@@ -1,4 +1,4 @@
-#include "scenes/tower/TowerPreview.h"
+#include "scenes/preview/TowerPreview.h"
 
 #include "bus/StaticEvents.h"
 #include "platform/core/Runtime.h"

@@ -3,9 +3,9 @@
 // honours the player's sound switch; the caller brings its own audio source, so each component's
 // sounds cut off only its own earlier sound.
 #include "platform/core/AudioClip.h"
-#include "view/BallSound.h"
-#include "view/CurrencySound.h"
-#include "view/SlabSound.h"
+#include "bus/BallSound.h"
+#include "bus/CurrencySound.h"
+#include "bus/SlabSound.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "flow/TutorialStepRepair.h"
+#include "save/TutorialStepRepair.h"
 
 #include "platform/core/Log.h"
 #include "save/GameData.h"

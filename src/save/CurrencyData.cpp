@@ -1,4 +1,4 @@
-#include "currency/CurrencyData.h"
+#include "save/CurrencyData.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "scenes/game/UiKit.h"
+#include "scenes/UiKit.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"

@@ -1,8 +1,9 @@
-#include "flow/GameSetting.h"
+#include "bus/GameSetting.h"
 
-#include "flow/LevelControllerAsset.h"
+#include "save/LevelControllerAsset.h"
 #include "platform/core/Log.h"
 #include "save/GameData.h"
+#include "save/Tutorial.h"
 
 void GameSetting::ResetGameSetting() {
   GameStatus = Status::MainMenu;
@@ -10,4 +11,12 @@ void GameSetting::ResetGameSetting() {
   else LOG_ERROR("game setting has no saved-data accessor");
   if (levelController) levelController->SetLevelCredentials();
   else LOG_ERROR("game setting has no level controller");
+}
+
+bool GameSetting::IsTutorialComplete() const {
+  if (!gameData) {
+    LOG_ERROR("game setting has no saved-data accessor; the tutorial counts as not done");
+    return false;
+  }
+  return Tutorial::IsTutorialComplete(*gameData);
 }

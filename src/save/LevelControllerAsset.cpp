@@ -1,6 +1,5 @@
-#include "flow/LevelControllerAsset.h"
+#include "save/LevelControllerAsset.h"
 
-#include "flow/GameSetting.h"
 #include "platform/core/Log.h"
 #include "save/GameData.h"
 
@@ -20,7 +19,7 @@ constexpr std::int32_t kHealthFactorStep = 45;
 
 }  // namespace
 
-GameData* LevelControllerAsset::SavedData() const { return gameSetting ? gameSetting->gameData : nullptr; }
+GameData* LevelControllerAsset::SavedData() const { return savedData ? savedData() : nullptr; }
 
 Level LevelControllerAsset::SetLevelCredentials() {
   GameData* gameData = SavedData();

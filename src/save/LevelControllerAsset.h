@@ -1,12 +1,12 @@
 #pragma once
 // Holds the record of the level being played and the first level's record, and grows the stored
 // record after every win.
-#include "flow/Level.h"
+#include "save/Level.h"
 
 #include <cstdint>
+#include <functional>
 
 class GameData;
-class GameSetting;
 
 class LevelControllerAsset {
  public:
@@ -17,10 +17,9 @@ class LevelControllerAsset {
   void SetDefaultLevel(const Level& level) { defaultLevel = level; }
   const Level& DefaultLevel() const { return defaultLevel; }
 
-  // The shared game-setting asset (set up with the scene data); the saved data is reached through its
-  // gameData, so the accessor is wired in one place only.
-  void SetGameSetting(GameSetting* setting) { gameSetting = setting; }
-  GameSetting* GetGameSetting() const { return gameSetting; }
+  // Where the saved data is (set up with the scene data): the game setting's gameData, asked at every use,
+  // so the accessor is wired in one place only.
+  void SetSavedData(std::function<GameData*()> source) { savedData = std::move(source); }
 
   // Loads CurrentLevel from the saved record; on the first run copies the first level's record and
   // saves it at once. Returns a copy of CurrentLevel.
@@ -34,9 +33,9 @@ class LevelControllerAsset {
   Level NextRecord(std::int32_t levelNumber) const;
 
  private:
-  // gameSetting->gameData, or null when either is missing.
+  // The saved data, or null when there is none (or no source).
   GameData* SavedData() const;
 
   Level defaultLevel;
-  GameSetting* gameSetting = nullptr;
+  std::function<GameData*()> savedData;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The shared status and settings asset: the level's decision status, the in-memory settings and the
 // links to the other shared assets. Lives for the whole run.
-#include "flow/Setting_.h"
+#include "save/Setting_.h"
 
 #include <cstdint>
 
@@ -28,4 +28,6 @@ class GameSetting {
   }
   bool IsLevelCompleteStatus() const { return GameStatus == Status::LevelComplete; }
   bool IsGameOverStatus() const { return GameStatus == Status::GameOver; }
+  // Tutorial::IsTutorialComplete of the saved data; not done (one error line) without it.
+  bool IsTutorialComplete() const;
 };

@@ -1,7 +1,7 @@
-#include "flow/LevelAdvance.h"
+#include "save/LevelAdvance.h"
 
-#include "flow/LevelControllerAsset.h"
-#include "flow/TutorialStepRepair.h"
+#include "save/LevelControllerAsset.h"
+#include "save/TutorialStepRepair.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreBatch.h"

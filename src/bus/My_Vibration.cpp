@@ -1,6 +1,6 @@
-#include "view/My_Vibration.h"
+#include "bus/My_Vibration.h"
 
-#include "flow/Setting_.h"
+#include "save/Setting_.h"
 #include "platform/services/ServiceCall.h"
 #include "platform/services/Services.h"
 #include "platform/services/VibrationService.h"

@@ -1,5 +1,5 @@
-#include "flow/GenericTriggerEnter.h"
-#include "flow/GenericTriggerStay.h"
+#include "bus/GenericTriggerEnter.h"
+#include "bus/GenericTriggerStay.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 

@@ -1,9 +1,8 @@
 #pragma once
 // The first-run tutorial: whether it is done, and the easy record of the tutorial level.
-#include "flow/Level.h"
+#include "save/Level.h"
 
 class GameData;
-class GameSetting;
 
 class Tutorial {
  public:
@@ -11,7 +10,6 @@ class Tutorial {
 
   // True once level 1 has been won (the saved tutorial marker is above 0).
   static bool IsTutorialComplete(const GameData& gameData);
-  static bool IsTutorialComplete(const GameSetting& gameSetting);
   // `v` with the tutorial tower's values: 10 levels high, first slabs of 7 parts, no special slabs.
   static Level TutorialSetting(Level v);
 };
