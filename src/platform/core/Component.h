@@ -11,7 +11,7 @@
 // Trigger and collision notifications go to every component of the objects involved.
 //
 // Every concrete component puts ENGINE_COMPONENT(Type) in its class body; copying a template copies
-// each component with its copy constructor (wrap members that must not be shared in Transient<>).
+// each component with its copy constructor (wrap members that must not be shared in NotCopied<>).
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"

@@ -140,7 +140,7 @@ class ParticleSystem final : public Renderer {
   void RunStopAction();
   float SafeDuration() const;
 
-  Transient<State> state_;
+  NotCopied<State> state_;
 };
 
 }  // namespace engine
