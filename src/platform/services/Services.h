@@ -47,7 +47,7 @@ S* CurrentService(const char* what) {
   S* service = runtime ? runtime->GetServer<S>() : nullptr;
   if (service == nullptr) {
     static bool warnedWithoutRuntime = false;
-    const bool first = runtime ? runtime->FirstNotice(std::string("no service: ") + what)
+    const bool first = runtime ? runtime->ClaimLogOnce(std::string("no service: ") + what)
                                : !std::exchange(warnedWithoutRuntime, true);
     if (first) LOG_WARN("no {} installed; its calls are skipped", what);
   }
