@@ -7,7 +7,7 @@
 #include "platform/render/RenderServer.h"
 #include "platform/services/Services.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/UiInputAudioInstall.h"
+#include "platform/ui/UiInputInstall.h"
 #include "scenes/GameLayers.h"
 
 namespace scenes {

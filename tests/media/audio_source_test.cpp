@@ -2,7 +2,7 @@
 #include "platform/audio/HeadlessAudioServer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/ui/UiInputAudioInstall.h"
+#include "platform/ui/UiInputInstall.h"
 #include "audio_test_clips.h"
 
 #include <gtest/gtest.h>

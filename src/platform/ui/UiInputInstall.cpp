@@ -1,4 +1,4 @@
-#include "platform/ui/UiInputAudioInstall.h"
+#include "platform/ui/UiInputInstall.h"
 
 #include "platform/audio/HeadlessAudioServer.h"
 #include "platform/core/Runtime.h"
