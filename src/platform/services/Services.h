@@ -5,7 +5,7 @@
 //   analytics client         AnalyticsClient   (initialisation, design events)
 //   device vibration         VibrationService
 // Install one set per runtime, before the first scene starts.
-#include "platform/core/Log.h"
+#include "platform/core/LogOnce.h"
 #include "platform/core/Runtime.h"
 
 #include <filesystem>
@@ -45,12 +45,7 @@ template <class S>
 S* CurrentService(const char* what) {
   Runtime* runtime = Runtime::TryCurrent();
   S* service = runtime ? runtime->GetServer<S>() : nullptr;
-  if (service == nullptr) {
-    static bool warnedWithoutRuntime = false;
-    const bool first = runtime ? runtime->ClaimLogOnce(std::string("no service: ") + what)
-                               : !std::exchange(warnedWithoutRuntime, true);
-    if (first) LOG_WARN("no {} installed; its calls are skipped", what);
-  }
+  if (service == nullptr) WarnOnce(std::string("no service: ") + what, "no {} installed; its calls are skipped", what);
   return service;
 }
 
