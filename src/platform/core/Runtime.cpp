@@ -1,8 +1,8 @@
 #include "platform/core/Runtime.h"
 
+#include "platform/core/CallLogged.h"
 #include "platform/core/CloneScope.h"
 #include "platform/core/FloatToInt.h"
-#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -284,14 +284,14 @@ void Runtime::RefreshComponent(Component& c) {
   SceneObject& o = *c.owner_;
   if (c.stage_ == ComponentStage::Constructed && o.activeInHierarchy_) {
     c.stage_ = ComponentStage::Created;
-    CallGuarded(c, "OnCreate", [&] { c.OnCreate(); });
+    CallLogged(HookOf(c, "OnCreate"), [&] { c.OnCreate(); });
   }
   const bool live = c.stage_ == ComponentStage::Created || c.stage_ == ComponentStage::Started;
   const bool want = live && c.enabled_ && o.activeInHierarchy_;
   if (want && !c.active_) {
     c.active_ = true;
     if (c.stage_ == ComponentStage::Created) pendingStart_.emplace_back(&c);
-    CallGuarded(c, "OnEnable", [&] { c.OnEnable(); });
+    CallLogged(HookOf(c, "OnEnable"), [&] { c.OnEnable(); });
   } else if (!want && c.active_) {
     Deactivate(c);
   }
@@ -301,7 +301,7 @@ void Runtime::RefreshComponent(Component& c) {
 void Runtime::Deactivate(Component& c) {
   if (!c.active_) return;
   c.active_ = false;
-  CallGuarded(c, "OnDisable", [&] { c.OnDisable(); });
+  CallLogged(HookOf(c, "OnDisable"), [&] { c.OnDisable(); });
 }
 
 void Runtime::RefreshActivation(SceneObject& root) {
@@ -340,7 +340,7 @@ void Runtime::RunPendingStarts() {
       Component* c = ref.Get();
       if (!c || c->stage_ != ComponentStage::Created || !c->active_) continue;  // queued again when enabled
       c->stage_ = ComponentStage::Started;
-      CallGuarded(*c, "OnStart", [&] { c->OnStart(); });
+      CallLogged(HookOf(*c, "OnStart"), [&] { c->OnStart(); });
     }
   }
 }
@@ -352,9 +352,9 @@ void Runtime::RunFrameList(uint8_t callback) {
     Component* c = list[i];
     if (!c->active_ || c->stage_ != ComponentStage::Started) continue;
     switch (callback) {
-      case ComponentCallbacks::kFixedUpdate: CallGuarded(*c, "OnFixedUpdate", [&] { c->OnFixedUpdate(); }); break;
-      case ComponentCallbacks::kUpdate: CallGuarded(*c, "OnUpdate", [&] { c->OnUpdate(); }); break;
-      case ComponentCallbacks::kLateUpdate: CallGuarded(*c, "OnLateUpdate", [&] { c->OnLateUpdate(); }); break;
+      case ComponentCallbacks::kFixedUpdate: CallLogged(HookOf(*c, "OnFixedUpdate"), [&] { c->OnFixedUpdate(); }); break;
+      case ComponentCallbacks::kUpdate: CallLogged(HookOf(*c, "OnUpdate"), [&] { c->OnUpdate(); }); break;
+      case ComponentCallbacks::kLateUpdate: CallLogged(HookOf(*c, "OnLateUpdate"), [&] { c->OnLateUpdate(); }); break;
     }
   }
 }
@@ -469,7 +469,7 @@ void Runtime::RunInvokes() {
     auto call = std::move(inv.call);
     inv.call = nullptr;
     Component* owner = inv.owner.Get();
-    CallGuarded(*owner, "scheduled call", call);
+    CallLogged(HookOf(*owner, "scheduled call"), call);
   }
   invokes_.Sweep([](InvokeEntry& e) { return !e.call; });
 }
@@ -556,7 +556,7 @@ void Runtime::DestroyComponentNow(Component& c) {
   const bool created = c.stage_ != ComponentStage::Constructed;
   c.stage_ = ComponentStage::Destroying;
   Deactivate(c);
-  if (created) CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+  if (created) CallLogged(HookOf(c, "OnDestroy"), [&] { c.OnDestroy(); });
   c.stage_ = ComponentStage::Destroyed;
   StopRoutinesOf(c);
   CancelInvokesOf(c);
@@ -610,7 +610,7 @@ void Runtime::RunDestroyHooks(SceneObject& o, std::vector<Ref<SceneObject>>& dyi
     const bool created = c.stage_ != ComponentStage::Constructed;
     c.stage_ = ComponentStage::Destroying;
     Deactivate(c);  // already done by the activation refresh, unless a loop guard cut it short
-    if (created) CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    if (created) CallLogged(HookOf(c, "OnDestroy"), [&] { c.OnDestroy(); });
     c.stage_ = ComponentStage::Destroyed;
     StopRoutinesOf(c);
     CancelInvokesOf(c);
