@@ -48,7 +48,6 @@ class Component : public Object {
   // deactivated. Starting one on an inactive object logs a warning and does nothing.
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle& handle);
-  void StopAllRoutines();
   // Scheduled call after `delaySeconds` of game time; survives deactivation, ends with the component.
   void Invoke(std::function<void()> call, float delaySeconds);
   void CancelInvokes();

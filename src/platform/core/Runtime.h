@@ -73,7 +73,6 @@ class Runtime {
   void RunFrames(int count, float deltaSeconds);
   void RunSeconds(float seconds, float deltaSeconds = 1.0f / 60.0f);
   const FrameTime& Time() const { return time_; }
-  FrameTime& MutableTime() { return time_; }
   void SetTargetFrameRate(int fps) { time_.targetFrameRate = fps; }
   const Clock& GetClock() const { return *clock_; }
   void RequestQuit() { quitRequested_ = true; }
