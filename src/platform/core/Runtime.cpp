@@ -387,13 +387,8 @@ void Runtime::ResumeOne(RoutineEntry& e) {
   if (e.handle.done()) {
     if (auto err = e.handle.promise().error) {
       const Component* owner = e.owner.Get();
-      try {
-        std::rethrow_exception(err);
-      } catch (const std::exception& ex) {
-        LOG_ERROR("routine of {} threw: {}", owner ? owner->TypeName() : "a destroyed component", ex.what());
-      } catch (...) {
-        LOG_ERROR("routine of {} threw", owner ? owner->TypeName() : "a destroyed component");
-      }
+      CallLogged([&] { return fmt::format("routine of {}", owner ? owner->TypeName() : "a destroyed component"); },
+                 [&] { std::rethrow_exception(err); });
     }
   }
   if (e.handle.done() || e.stopAsked) EndRoutineFrame(e);
