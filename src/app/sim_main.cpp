@@ -17,7 +17,7 @@
 #include "sim/Simulator.h"
 #include "sim/TempDir.h"
 #include "sim/TowerCensus.h"
-#include "sim/WriteLog.h"
+#include "sim/LoggedStore.h"
 
 #include <fmt/format.h>
 #include <unistd.h>

@@ -1,9 +1,9 @@
 #include "flow/SDKManager.h"
 
+#include "platform/core/CallLogged.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/AnalyticsClient.h"
-#include "platform/services/ServiceCall.h"
 #include "platform/services/Services.h"
 
 void SDKManager::OnCreate() {
@@ -15,19 +15,19 @@ void SDKManager::OnCreate() {
     return;
   }
   engine::Ref<SDKManager> self = this;
-  engine::CallService("publisher SDK ready listener", [&] {
+  engine::CallLogged("publisher SDK ready listener", [&] {
     listener_ = sdk->AddReadyListener([self] {
       if (SDKManager* manager = self.Get()) manager->OnVentoraReady();
     });
   });
-  engine::CallService("publisher SDK initialisation", [&] { sdk->Initialize(); });
+  engine::CallLogged("publisher SDK initialisation", [&] { sdk->Initialize(); });
   timeout_ = StartRoutine(ReadyTimeout());
 }
 
 void SDKManager::OnDestroy() {
   if (!listener_) return;
   if (auto* sdk = engine::Runtime::Current().GetServer<engine::GameServicesSdk>())
-    engine::CallService("publisher SDK ready listener removal", [&] { sdk->RemoveReadyListener(listener_); });
+    engine::CallLogged("publisher SDK ready listener removal", [&] { sdk->RemoveReadyListener(listener_); });
 }
 
 void SDKManager::OnVentoraReady() {
@@ -48,7 +48,7 @@ void SDKManager::StartAnalytics() {
   if (analyticsStarted_) return;
   analyticsStarted_ = true;
   if (auto* analytics = engine::CurrentService<engine::AnalyticsClient>("analytics client"))
-    engine::CallService("analytics client initialisation", [&] { analytics->Initialize(); });
+    engine::CallLogged("analytics client initialisation", [&] { analytics->Initialize(); });
 }
 
 void SDKManager::MoveOn() {

@@ -1,8 +1,8 @@
 #include "report/CustomAnalytics.h"
 
+#include "platform/core/CallLogged.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/GameServicesSdk.h"
-#include "platform/services/ServiceCall.h"
 #include "platform/services/Services.h"
 
 namespace {
@@ -11,7 +11,7 @@ template <class Service, class Call>
 void Report(const char* serviceName, const char* report, Call&& call) {
   Service* service = engine::CurrentService<Service>(serviceName);
   if (service == nullptr) return;
-  engine::CallService(report, [&] { call(*service); });
+  engine::CallLogged(report, [&] { call(*service); });
 }
 
 void ToSdk(const char* report, void (engine::GameServicesSdk::*notify)(int64_t), int levelnumber) {

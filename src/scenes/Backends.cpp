@@ -4,6 +4,10 @@
 #include "platform/headless/HeadlessBackends.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/RenderServer.h"
+#include "platform/services/Services.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/UiInputInstall.h"
 #include "scenes/GameLayers.h"
 
 namespace scenes {

@@ -4,7 +4,7 @@
 // wherever the object stands.
 #include "platform/core/Component.h"
 #include "platform/core/MathUtil.h"
-#include "platform/core/Transient.h"
+#include "platform/core/NotCopied.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 
@@ -53,5 +53,5 @@ class TweenAnimationSystem : public engine::Component {
   void StopAnimation();
 
  private:
-  engine::Transient<std::array<engine::Tween, 3>> started_;  // move, rotation, scale
+  engine::NotCopied<std::array<engine::Tween, 3>> started_;  // move, rotation, scale
 };

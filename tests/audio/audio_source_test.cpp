@@ -4,6 +4,7 @@
 #include "platform/headless/HeadlessAudioServer.h"
 #include "platform/headless/HeadlessBackends.h"
 #include "support/audio_test_clips.h"
+#include "platform/ui/UiInputInstall.h"
 
 #include <gtest/gtest.h>
 

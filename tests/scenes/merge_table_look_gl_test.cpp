@@ -18,6 +18,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UiInputInstall.h"
 #include "save/GameData.h"
 #include "scenes/Backends.h"
 #include "scenes/GameLayers.h"

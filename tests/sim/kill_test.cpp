@@ -30,7 +30,7 @@
 #include "save/RecordJson.h"
 #include "sim/Recording.h"
 #include "sim/TempDir.h"
-#include "sim/WriteLog.h"
+#include "sim/LoggedStore.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

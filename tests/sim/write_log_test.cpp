@@ -4,7 +4,7 @@
 #include "platform/store/StoreBatch.h"
 #include "sim/Recording.h"
 #include "sim/TempDir.h"
-#include "sim/WriteLog.h"
+#include "sim/LoggedStore.h"
 
 #include <gtest/gtest.h>
 

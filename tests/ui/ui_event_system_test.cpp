@@ -7,6 +7,7 @@
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIHitTest.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UiInputInstall.h"
 #include "ui_test_helpers.h"
 
 #include <gtest/gtest.h>

@@ -22,7 +22,7 @@ class SoundMixer {
     float fadeSeconds = 0.015f;  // fade of a cut sound and ramp of a volume change
     bool limit = true;           // false: a bare sum clamped at full scale (for comparison)
   };
-  // What the limiter saw since the mixer was made (or the last ResetMeter).
+  // What the limiter saw since the mixer was made.
   struct Meter {
     float peakIn = 0;               // loudest sample of the sum before the limiter
     std::size_t overFullScale = 0;  // samples of the sum beyond full scale (what a plain sum would clip)
@@ -45,7 +45,6 @@ class SoundMixer {
 
   const Settings& GetSettings() const { return settings_; }
   const Meter& GetMeter() const { return meter_; }
-  void ResetMeter() { meter_ = {}; }
 
  private:
   struct Sound {

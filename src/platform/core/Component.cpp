@@ -41,8 +41,6 @@ void Component::StopRoutine(RoutineHandle& handle) {
   handle = {};
 }
 
-void Component::StopAllRoutines() { owner_->runtime_->StopRoutinesOf(*this); }
-
 void Component::Invoke(std::function<void()> call, float delaySeconds) {
   owner_->runtime_->Invoke(*this, std::move(call), delaySeconds);
 }

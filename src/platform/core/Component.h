@@ -11,7 +11,7 @@
 // Trigger and collision notifications go to every component of the objects involved.
 //
 // Every concrete component puts ENGINE_COMPONENT(Type) in its class body; copying a template copies
-// each component with its copy constructor (wrap members that must not be shared in Transient<>).
+// each component with its copy constructor (wrap members that must not be shared in NotCopied<>).
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
@@ -48,7 +48,6 @@ class Component : public Object {
   // deactivated. Starting one on an inactive object logs a warning and does nothing.
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle& handle);
-  void StopAllRoutines();
   // Scheduled call after `delaySeconds` of game time; survives deactivation, ends with the component.
   void Invoke(std::function<void()> call, float delaySeconds);
   void CancelInvokes();

@@ -27,11 +27,6 @@ int Layers::NameToLayer(std::string_view name) {
   return -1;
 }
 
-std::string Layers::LayerToName(int layer) {
-  if (layer < 0 || layer >= kCount) return {};
-  return Names()[layer];
-}
-
 int Layers::Register(std::string_view name) {
   if (int existing = NameToLayer(name); existing >= 0) return existing;
   auto& names = Names();

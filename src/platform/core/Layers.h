@@ -12,7 +12,6 @@ class Layers {
   static constexpr int kCount = 32;
   // The layer of that name, or -1 when no layer has it.
   static int NameToLayer(std::string_view name);
-  static std::string LayerToName(int layer);
   // Gives the name a layer (the first free one) when it has none; returns the layer, or -1 when all are taken.
   static int Register(std::string_view name);
   // Mask with the bits of the named layers; unknown names add nothing.

@@ -20,7 +20,6 @@ struct Registry {
   std::vector<Slot> slots{Slot{}};  // slot 0 is the null id
   std::vector<uint32_t> free;
   std::deque<ObjectId> queued;
-  std::size_t live = 0;
 
   ObjectId Allocate() {
     uint32_t index;
@@ -46,7 +45,6 @@ struct Registry {
     Slot& slot = slots[id.index];
     slot.object = object;
     slot.reserved = false;
-    ++live;
     return id;
   }
 
@@ -57,7 +55,6 @@ struct Registry {
     slot.object = nullptr;
     slot.generation = slot.generation == UINT32_MAX ? 1 : slot.generation + 1;
     free.push_back(id.index);
-    --live;
   }
 };
 
@@ -86,8 +83,6 @@ ObjectId Remapped(ObjectId id) {
   auto it = map->find(id.Key());
   return it == map->end() ? id : it->second;
 }
-
-std::size_t LiveCount() { return Shared().live; }
 
 }  // namespace registry
 

@@ -26,7 +26,6 @@ ObjectId Reserve();
 void QueueReserved(ObjectId id);
 // While a copy is being made, handles copied inside the copied hierarchy are redirected to the copy.
 ObjectId Remapped(ObjectId id);
-std::size_t LiveCount();
 }  // namespace registry
 
 class Object {

@@ -1,7 +1,9 @@
 // The runtime itself: objects made, found and asked to go, and activation with the hooks it runs.
 #include "platform/core/Runtime.h"
 
-#include "platform/core/Guarded.h"
+#include "platform/core/CallLogged.h"
+#include "platform/core/CloneScope.h"
+#include "platform/core/FloatToInt.h"
 #include "platform/core/Log.h"
 #include "platform/core/RuntimeEntries.h"
 
@@ -156,14 +158,14 @@ void Runtime::RefreshComponent(Component& c) {
   SceneObject& o = *c.owner_;
   if (c.stage_ == ComponentStage::Constructed && o.activeInHierarchy_) {
     c.stage_ = ComponentStage::Created;
-    CallGuarded(c, "OnCreate", [&] { c.OnCreate(); });
+    CallLogged(HookOf(c, "OnCreate"), [&] { c.OnCreate(); });
   }
   const bool live = c.stage_ == ComponentStage::Created || c.stage_ == ComponentStage::Started;
   const bool want = live && c.enabled_ && o.activeInHierarchy_;
   if (want && !c.active_) {
     c.active_ = true;
     if (c.stage_ == ComponentStage::Created) pendingStart_.emplace_back(&c);
-    CallGuarded(c, "OnEnable", [&] { c.OnEnable(); });
+    CallLogged(HookOf(c, "OnEnable"), [&] { c.OnEnable(); });
   } else if (!want && c.active_) {
     Deactivate(c);
   }
@@ -173,7 +175,7 @@ void Runtime::RefreshComponent(Component& c) {
 void Runtime::Deactivate(Component& c) {
   if (!c.active_) return;
   c.active_ = false;
-  CallGuarded(c, "OnDisable", [&] { c.OnDisable(); });
+  CallLogged(HookOf(c, "OnDisable"), [&] { c.OnDisable(); });
 }
 
 void Runtime::RefreshActivation(SceneObject& root) {

@@ -74,7 +74,6 @@ class Runtime {
   void RunFrames(int count, float deltaSeconds);
   void RunSeconds(float seconds, float deltaSeconds = 1.0f / 60.0f);
   const FrameTime& Time() const { return time_; }
-  FrameTime& MutableTime() { return time_; }
   void SetTargetFrameRate(int fps) { time_.targetFrameRate = fps; }
   const Clock& GetClock() const { return *clock_; }
   void RequestQuit() { quitRequested_ = true; }
@@ -85,8 +84,8 @@ class Runtime {
   ScreenInfo& Screen() { return screen_; }
   Random& SharedRandom() { return random_; }
 
-  // True the first time `key` is given to this runtime: for "said once" log lines about something missing.
-  bool FirstNotice(std::string_view key) { return notices_.emplace(key).second; }
+  // True the first time `key` is claimed in this runtime: whoever claims it first says its once-only log line.
+  bool ClaimLogOnce(std::string_view key) { return loggedOnce_.emplace(key).second; }
 
   // --- servers ---
   template <class Interface>
@@ -150,7 +149,7 @@ class Runtime {
   InputState input_;
   ScreenInfo screen_;
   bool quitRequested_ = false;
-  std::unordered_set<std::string> notices_;
+  std::unordered_set<std::string> loggedOnce_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   // One list per per-frame hook (fixed, update, late), of the components that override it: a frame walks

@@ -1,6 +1,6 @@
 // The frame: its order, the per-frame hooks, routines and their waits, scheduled calls.
 #include "platform/core/FloatToInt.h"
-#include "platform/core/Guarded.h"
+#include "platform/core/CallLogged.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/RuntimeEntries.h"
@@ -23,7 +23,7 @@ void Runtime::RunPendingStarts() {
       Component* c = ref.Get();
       if (!c || c->stage_ != ComponentStage::Created || !c->active_) continue;  // queued again when enabled
       c->stage_ = ComponentStage::Started;
-      CallGuarded(*c, "OnStart", [&] { c->OnStart(); });
+      CallLogged(HookOf(*c, "OnStart"), [&] { c->OnStart(); });
     }
   }
 }
@@ -35,9 +35,9 @@ void Runtime::RunFrameList(uint8_t callback) {
     Component* c = list[i];
     if (!c->active_ || c->stage_ != ComponentStage::Started) continue;
     switch (callback) {
-      case ComponentCallbacks::kFixedUpdate: CallGuarded(*c, "OnFixedUpdate", [&] { c->OnFixedUpdate(); }); break;
-      case ComponentCallbacks::kUpdate: CallGuarded(*c, "OnUpdate", [&] { c->OnUpdate(); }); break;
-      case ComponentCallbacks::kLateUpdate: CallGuarded(*c, "OnLateUpdate", [&] { c->OnLateUpdate(); }); break;
+      case ComponentCallbacks::kFixedUpdate: CallLogged(HookOf(*c, "OnFixedUpdate"), [&] { c->OnFixedUpdate(); }); break;
+      case ComponentCallbacks::kUpdate: CallLogged(HookOf(*c, "OnUpdate"), [&] { c->OnUpdate(); }); break;
+      case ComponentCallbacks::kLateUpdate: CallLogged(HookOf(*c, "OnLateUpdate"), [&] { c->OnLateUpdate(); }); break;
     }
   }
 }
@@ -70,13 +70,8 @@ void Runtime::ResumeOne(RoutineEntry& e) {
   if (e.handle.done()) {
     if (auto err = e.handle.promise().error) {
       const Component* owner = e.owner.Get();
-      try {
-        std::rethrow_exception(err);
-      } catch (const std::exception& ex) {
-        LOG_ERROR("routine of {} threw: {}", owner ? owner->TypeName() : "a destroyed component", ex.what());
-      } catch (...) {
-        LOG_ERROR("routine of {} threw", owner ? owner->TypeName() : "a destroyed component");
-      }
+      CallLogged([&] { return fmt::format("routine of {}", owner ? owner->TypeName() : "a destroyed component"); },
+                 [&] { std::rethrow_exception(err); });
     }
   }
   if (e.handle.done() || e.stopAsked) EndRoutineFrame(e);
@@ -152,7 +147,7 @@ void Runtime::RunInvokes() {
     auto call = std::move(inv.call);
     inv.call = nullptr;
     Component* owner = inv.owner.Get();
-    CallGuarded(*owner, "scheduled call", call);
+    CallLogged(HookOf(*owner, "scheduled call"), call);
   }
   invokes_.Sweep([](InvokeEntry& e) { return !e.call; });
 }

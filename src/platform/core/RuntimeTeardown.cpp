@@ -1,6 +1,6 @@
 // Teardown: destroy requests done at the end of the frame, hierarchies torn down while their own hooks change
 // them, scene switches.
-#include "platform/core/Guarded.h"
+#include "platform/core/CallLogged.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -38,7 +38,7 @@ void Runtime::DestroyComponentNow(Component& c) {
   const bool created = c.stage_ != ComponentStage::Constructed;
   c.stage_ = ComponentStage::Destroying;
   Deactivate(c);
-  if (created) CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+  if (created) CallLogged(HookOf(c, "OnDestroy"), [&] { c.OnDestroy(); });
   c.stage_ = ComponentStage::Destroyed;
   StopRoutinesOf(c);
   CancelInvokesOf(c);
@@ -92,7 +92,7 @@ void Runtime::RunDestroyHooks(SceneObject& o, std::vector<Ref<SceneObject>>& dyi
     const bool created = c.stage_ != ComponentStage::Constructed;
     c.stage_ = ComponentStage::Destroying;
     Deactivate(c);  // already done by the activation refresh, unless a loop guard cut it short
-    if (created) CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    if (created) CallLogged(HookOf(c, "OnDestroy"), [&] { c.OnDestroy(); });
     c.stage_ = ComponentStage::Destroyed;
     StopRoutinesOf(c);
     CancelInvokesOf(c);

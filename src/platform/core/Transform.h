@@ -52,7 +52,6 @@ class Transform final : public Object {
   glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(WorldToLocal() * glm::vec4(p, 1)); }
   glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
-  glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
 
   void Translate(const glm::vec3& delta, Space space = Space::Self);
   void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);

@@ -11,7 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Transform.h"
-#include "platform/core/Transient.h"
+#include "platform/core/NotCopied.h"
 
 #include <cstdint>
 
@@ -42,8 +42,8 @@ class ManualRotation final : public Component {
  private:
   void Turn(const glm::vec2& delta);
 
-  Transient<glm::vec2> velocity_;
-  Transient<int64_t> drivenFrame_{-1};  // frame of the last Rotate call
+  NotCopied<glm::vec2> velocity_;
+  NotCopied<int64_t> drivenFrame_{-1};  // frame of the last Rotate call
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderServer.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/UiInputAudioInstall.h"
+#include "platform/ui/UiInputInstall.h"
 
 #include <memory>
 

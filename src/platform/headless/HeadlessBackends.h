@@ -14,7 +14,7 @@ struct HeadlessUiInputAudio {
   HeadlessAudioServer* audio = nullptr;
 };
 
-// InstallUiInput (platform/ui/UiInputAudioInstall.h) plus a HeadlessAudioServer registered as the
+// InstallUiInput (platform/ui/UiInputInstall.h) plus a HeadlessAudioServer registered as the
 // AudioServer (unless one exists: then `audio` is null). Pointer events come only from
 // PointerInput::Push (tests, bots).
 HeadlessUiInputAudio InstallHeadlessUiInputAudio(Runtime& runtime);

@@ -8,7 +8,7 @@
 // collision pair a moving (non-kinematic) body; two static colliders never pair.
 #include "platform/core/Component.h"
 #include "platform/core/Mesh.h"
-#include "platform/core/Transient.h"
+#include "platform/core/NotCopied.h"
 #include "platform/physics/PhysicsServer.h"
 
 #include <functional>
@@ -59,7 +59,7 @@ class Collider : public Component {
 
   bool trigger_ = false;
   bool fitPending_ = true;
-  Transient<PhysicsHandle> handle_;
+  NotCopied<PhysicsHandle> handle_;
 };
 
 }  // namespace engine

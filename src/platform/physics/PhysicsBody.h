@@ -9,7 +9,7 @@
 // swept and report what they crossed). Discrete detection looks at the end of each step only.
 // Freezing an axis also stops the motion already under way along it.
 #include "platform/core/Component.h"
-#include "platform/core/Transient.h"
+#include "platform/core/NotCopied.h"
 #include "platform/physics/PhysicsServer.h"
 
 namespace engine {
@@ -55,9 +55,9 @@ class PhysicsBody final : public Component {
   bool kinematic_ = false;
   uint32_t constraints_ = BodyConstraints::None;
   CollisionDetection detection_ = CollisionDetection::Continuous;
-  Transient<glm::vec3> velocity_;  // copies start at rest
-  Transient<glm::vec3> angularVelocity_;
-  Transient<PhysicsHandle> handle_;
+  NotCopied<glm::vec3> velocity_;  // copies start at rest
+  NotCopied<glm::vec3> angularVelocity_;
+  NotCopied<PhysicsHandle> handle_;
 };
 
 }  // namespace engine

@@ -32,8 +32,6 @@ class PhysicsServer : public Server {
   virtual bool Raycast(const Ray& ray, RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) = 0;
   virtual void IgnoreLayerCollision(int layerA, int layerB, bool ignore) = 0;
   virtual bool GetIgnoreLayerCollision(int layerA, int layerB) const = 0;
-  virtual void SetGravity(const glm::vec3& gravity) = 0;
-  virtual glm::vec3 Gravity() const = 0;
   // Physics bodies in the world now (what each step moves).
   virtual std::size_t BodyCount() const = 0;
 

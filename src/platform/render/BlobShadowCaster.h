@@ -3,7 +3,7 @@
 // The shadow is a disc the size of the object that fades and widens as the object rises; the renderer
 // keeps the few casters nearest the camera (render::kMaxBlobShadows).
 #include "platform/core/Component.h"
-#include "platform/core/Transient.h"
+#include "platform/core/NotCopied.h"
 #include "platform/render/DrawList.h"
 
 namespace engine {
@@ -21,7 +21,7 @@ class BlobShadowCaster final : public Component {
   void OnDisable() override;
 
  private:
-  Transient<bool> registered_;
+  NotCopied<bool> registered_;
 };
 
 }  // namespace engine

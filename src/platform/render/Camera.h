@@ -4,7 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Ray.h"
-#include "platform/core/Transient.h"
+#include "platform/core/NotCopied.h"
 
 namespace engine {
 
@@ -60,7 +60,7 @@ class Camera final : public Component {
   void OnDisable() override;
 
  private:
-  Transient<bool> registered_;
+  NotCopied<bool> registered_;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // the ambient colour is a render setting (RenderServer::Settings()).
 #include "platform/core/Component.h"
 #include "platform/core/MathUtil.h"
-#include "platform/core/Transient.h"
+#include "platform/core/NotCopied.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ class Light final : public Component {
   void OnDisable() override;
 
  private:
-  Transient<bool> registered_;
+  NotCopied<bool> registered_;
 };
 
 }  // namespace engine

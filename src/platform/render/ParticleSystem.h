@@ -87,13 +87,10 @@ class ParticleSystem final : public Renderer {
   void Emit(int count);
 
   bool IsPlaying() const { return state_->playing; }
-  bool IsEmitting() const { return state_->playing && state_->emitting; }
-  bool IsPaused() const { return state_->paused; }
   bool IsStopped() const { return !state_->playing && !state_->paused; }
   // Playing or with particles left (children included by default).
   bool IsAlive(bool withChildren = true) const;
   int ParticleCount() const { return int(state_->particles.size()); }
-  float PlaybackTime() const { return state_->time; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -140,7 +137,7 @@ class ParticleSystem final : public Renderer {
   void RunStopAction();
   float SafeDuration() const;
 
-  Transient<State> state_;
+  NotCopied<State> state_;
 };
 
 }  // namespace engine

@@ -110,12 +110,6 @@ void RenderServer::Add(BlobShadowCaster& caster) {
 }
 void RenderServer::Remove(BlobShadowCaster& caster) { std::erase(blobCasters_, &caster); }
 
-std::vector<Camera*> RenderServer::Cameras() const {
-  std::vector<Camera*> out;
-  ActiveCameras(out);
-  return out;
-}
-
 void RenderServer::ActiveCameras(std::vector<Camera*>& out) const {
   out.clear();
   for (Camera* c : cameras_)

@@ -74,8 +74,6 @@ class RenderServer final : public Server {
   void Remove(Light& light);
   void Add(BlobShadowCaster& caster);
   void Remove(BlobShadowCaster& caster);
-  // Enabled cameras in drawing order (ascending depth).
-  std::vector<Camera*> Cameras() const;
   std::size_t RendererCount() const { return renderers_.size(); }
 
   // Frame hook: places the canvases (in front of their cameras) before anyone reads them this frame.
@@ -85,7 +83,6 @@ class RenderServer final : public Server {
   // Off: the frame hook only advances effects and builds no draw list; for headless runs that nobody looks at
   // (the play simulator), which then do none of the work only a picture needs. DrawCurrentFrame still builds.
   void SetBuildsFrames(bool on) { buildsFrames_ = on; }
-  bool BuildsFrames() const { return buildsFrames_; }
   // Builds and draws the current state again without advancing anything (screenshots).
   void DrawCurrentFrame();
   // On: a frame that would draw exactly the picture last drawn is not handed to the backend (a still

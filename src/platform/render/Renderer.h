@@ -6,7 +6,7 @@
 // instance owned by this renderer, so colouring one renderer never touches the others. Copies of a renderer
 // (template instantiation) share their source's materials until they write through GetMaterial() themselves.
 #include "platform/core/Component.h"
-#include "platform/core/Transient.h"
+#include "platform/core/NotCopied.h"
 #include "platform/render/Material.h"
 
 #include <cstdint>
@@ -58,13 +58,13 @@ class Renderer : public Component {
   MaterialPtr& OwnSlot(std::size_t slot);
 
   std::vector<MaterialPtr> materials_;
-  Transient<std::vector<bool>> ownsSlot_;  // which slots hold an instance made by this renderer
-  mutable Transient<MaterialPtr> fallback_;
-  Transient<RenderServer*> server_;
-  Transient<int> serverSlot_;  // index + 1 in the server's list; 0 when not registered
-  Transient<bool> warnedOnOverlay_;  // told once that it sits on an overlay canvas
-  Transient<uint32_t> cluster_;      // mesh renderers: index + 1 of its group in the server's MeshClusters
-  Transient<uint32_t> clusterSlot_;  // its place among that group's members
+  NotCopied<std::vector<bool>> ownsSlot_;  // which slots hold an instance made by this renderer
+  mutable NotCopied<MaterialPtr> fallback_;
+  NotCopied<RenderServer*> server_;
+  NotCopied<int> serverSlot_;  // index + 1 in the server's list; 0 when not registered
+  NotCopied<bool> warnedOnOverlay_;  // told once that it sits on an overlay canvas
+  NotCopied<uint32_t> cluster_;      // mesh renderers: index + 1 of its group in the server's MeshClusters
+  NotCopied<uint32_t> clusterSlot_;  // its place among that group's members
 };
 
 }  // namespace engine

@@ -39,7 +39,7 @@ class TrailRenderer final : public Renderer {
   };
   double Now() const;
 
-  Transient<std::vector<Point>> points_;  // oldest first
+  NotCopied<std::vector<Point>> points_;  // oldest first
 };
 
 }  // namespace engine

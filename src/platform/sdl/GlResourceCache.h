@@ -25,15 +25,12 @@ class ResourceCache {
   const GpuMesh* Mesh(const MeshPtr& mesh);
   // GL texture name; a 1x1 white texture for null or empty textures.
   uint32_t Texture(const TexturePtr& texture);
-  uint32_t WhiteTexture() const { return white_; }
   // Frees the copies of meshes and textures nobody holds any more.
   void Purge();
   // Frees every copy and the white texture, while the context is lost (its names mean nothing after);
   // Rebuild makes the white texture again once it is back, the copies are made again on first use.
   void Release();
   void Rebuild();
-  std::size_t MeshCount() const { return meshes_.size(); }
-  std::size_t TextureCount() const { return textures_.size(); }
 
  private:
   struct MeshEntry {

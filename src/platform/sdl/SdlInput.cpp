@@ -2,7 +2,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/input/BoundedPointerQueue.h"
-#include "platform/ui/UiInputAudioInstall.h"
+#include "platform/ui/UiInputInstall.h"
 
 #include <SDL.h>
 

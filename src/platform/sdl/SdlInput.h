@@ -52,7 +52,7 @@ class SdlPointerSource final : public PointerSource {
   SdlPointerTranslator translator_;
 };
 
-// InstallUiInput (platform/ui/UiInputAudioInstall.h) plus an SdlPointerSource on its PointerInput.
+// InstallUiInput (platform/ui/UiInputInstall.h) plus an SdlPointerSource on its PointerInput.
 PointerInput* InstallSdlInput(Runtime& runtime);
 
 }  // namespace engine

@@ -54,8 +54,7 @@ class SdlWindow {
   void UpdateScreen(ScreenInfo& screen) const;
 
   GlProfile Profile() const { return profile_; }
-  // GL version as a number (33 for 3.3), and the driver's own text.
-  int GlVersion() const { return glVersion_; }
+  // The driver's own GL version text.
   const std::string& GlVersionText() const { return glVersionText_; }
   const std::string& GlRendererText() const { return glRendererText_; }
   bool VsyncActive() const { return vsync_; }

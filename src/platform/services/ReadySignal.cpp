@@ -1,6 +1,6 @@
 #include "platform/services/ReadySignal.h"
 
-#include "platform/services/ServiceCall.h"
+#include "platform/core/CallLogged.h"
 
 #include <algorithm>
 #include <utility>
@@ -29,7 +29,7 @@ void ReadySignal::DeliverDue() {
   while (!waiting_.empty() && waiting_.front().id <= lastDue) {
     Entry entry = std::move(waiting_.front());
     waiting_.erase(waiting_.begin());
-    CallService("game services ready listener", entry.listener);
+    CallLogged("game services ready listener", entry.listener);
   }
 }
 

@@ -7,7 +7,7 @@
 // Each platform installs one set per runtime, before the first scene starts: platform/headless
 // (HeadlessServices.h, recorders for tests), platform/desktop (LocalServices.h, DesktopBackends.h) and
 // platform/web.
-#include "platform/core/Log.h"
+#include "platform/core/LogOnce.h"
 #include "platform/core/Runtime.h"
 
 #include <string>
@@ -21,12 +21,7 @@ template <class S>
 S* CurrentService(const char* what) {
   Runtime* runtime = Runtime::TryCurrent();
   S* service = runtime ? runtime->GetServer<S>() : nullptr;
-  if (service == nullptr) {
-    static bool warnedWithoutRuntime = false;
-    const bool first = runtime ? runtime->FirstNotice(std::string("no service: ") + what)
-                               : !std::exchange(warnedWithoutRuntime, true);
-    if (first) LOG_WARN("no {} installed; its calls are skipped", what);
-  }
+  if (service == nullptr) WarnOnce(std::string("no service: ") + what, "no {} installed; its calls are skipped", what);
   return service;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/tween/TweenServer.h"
 
+#include "platform/core/CallLogged.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -16,17 +17,9 @@ uint64_t NextTweenId() {
   return ++next;
 }
 
-template <class F>
-bool Guarded(uint64_t id, const char* what, F&& f) {
-  try {
-    f();
-    return true;
-  } catch (const std::exception& e) {
-    LOG_ERROR("tween {}: {} threw: {}", id, what, e.what());
-  } catch (...) {
-    LOG_ERROR("tween {}: {} threw", id, what);
-  }
-  return false;
+// How a failed step of tween `id` is named in the log.
+auto Step(uint64_t id, const char* what) {
+  return [id, what] { return fmt::format("tween {}: {}", id, what); };
 }
 
 }  // namespace
@@ -76,7 +69,7 @@ void TweenServer::Advance(Record& r, double now) {
   if (!r.started) {
     if (r.elapsed < double(r.delay)) return;
     r.started = true;
-    if (!Guarded(r.id, "reading the start value", [&] { r.track->Begin(*target); })) {
+    if (!CallLogged(Step(r.id, "reading the start value"), [&] { r.track->Begin(*target); })) {
       Drop(r);
       return;
     }
@@ -120,14 +113,14 @@ void TweenServer::Evaluate(Record& r, Object& target, double playTime) {
       offset = loopsDone;
       break;
   }
-  if (!Guarded(r.id, "writing its value", [&] { r.track->Apply(target, progress, offset); })) {
+  if (!CallLogged(Step(r.id, "writing its value"), [&] { r.track->Apply(target, progress, offset); })) {
     Drop(r);
     return;
   }
   if (!done) return;
   std::function<void()> callback = std::move(r.onComplete);
   Finish(r);
-  if (callback) Guarded(r.id, "completion callback", callback);
+  if (callback) CallLogged(Step(r.id, "completion callback"), callback);
 }
 
 void TweenServer::Drop(Record& r) { Finish(r); }

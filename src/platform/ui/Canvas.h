@@ -21,7 +21,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Transient.h"
+#include "platform/core/NotCopied.h"
 #include "platform/render/Camera.h"
 
 #include <vector>
@@ -73,7 +73,7 @@ class Canvas final : public Component {
 
  private:
   uint64_t enableOrder_ = 0;
-  mutable Transient<bool> warnedNoCamera_;  // set while the missing camera has been reported
+  mutable NotCopied<bool> warnedNoCamera_;  // set while the missing camera has been reported
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 // (and the fields may be set after the component is added).
 #include "platform/core/Component.h"
 #include "platform/core/MathUtil.h"
-#include "platform/core/Transient.h"
+#include "platform/core/NotCopied.h"
 
 namespace engine {
 
@@ -38,8 +38,8 @@ class LandscapePlacement final : public Component {
   static Placement Read(const RectTransform& rect);
   static void Write(RectTransform& rect, const Placement& p);
 
-  Transient<bool> landscape_;
-  Transient<Placement> portrait_;
+  NotCopied<bool> landscape_;
+  NotCopied<Placement> portrait_;
 };
 
 }  // namespace engine

@@ -38,8 +38,6 @@ class RectTransform final : public Component {
 
   // Used by the layout pass: the parent's rectangle in the parent's local space.
   void ApplyParentRect(const UIRect& parentRect);
-  // The parent rectangle the last layout pass (or ApplyParentRect) used.
-  const UIRect& ParentRect() const { return parentRect_; }
 
  private:
   glm::vec2 ReferencePoint() const;  // anchor reference point relative to the parent's pivot

@@ -25,8 +25,6 @@ class UIButton final : public Component {
     listeners_.push_back({Ref<Component>(target), [](Component& c) { (static_cast<C&>(c).*Method)(); }, {}});
   }
   void BindClick(std::function<void()> call) { listeners_.push_back({{}, {}, std::move(call)}); }
-  void ClearClick() { listeners_.clear(); }
-  std::size_t ListenerCount() const { return listeners_.size(); }
 
   // Calls the bound operations now (what a click does), whether interactable or not.
   void Click();

@@ -1,6 +1,6 @@
 #include "platform/ui/UIEventSystem.h"
 
-#include "platform/core/Log.h"
+#include "platform/core/CallLogged.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/PointerInput.h"
 #include "platform/ui/PlayArea.h"
@@ -9,20 +9,6 @@
 #include "platform/ui/UILayout.h"
 
 namespace engine {
-namespace {
-
-template <class F>
-void Guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    LOG_ERROR("{} handler threw: {}", what, e.what());
-  } catch (...) {
-    LOG_ERROR("{} handler threw", what);
-  }
-}
-
-}  // namespace
 
 void UIEventSystem::BeginFrame() {
   auto* pointer = runtime_.GetServer<PointerInput>();
@@ -54,7 +40,7 @@ void UIEventSystem::Down(const glm::vec2& position) {
   const auto areas = pressedAreas_;
   for (const auto& ref : areas)
     if (PlayArea* area = ref.Get(); area && area->IsActiveAndEnabled())
-      Guarded("pointer-down", [&] { area->OnPointerDown.Raise(); });
+      CallLogged("pointer-down handler", [&] { area->OnPointerDown.Raise(); });
 }
 
 void UIEventSystem::Up(const glm::vec2& position) {
@@ -73,7 +59,7 @@ void UIEventSystem::Up(const glm::vec2& position) {
     pressedAreas_.clear();
     for (const auto& ref : areas)
       if (PlayArea* area = ref.Get(); area && area->IsActiveAndEnabled())
-        Guarded("pointer-up", [&] { area->OnPointerUp.Raise(); });
+        CallLogged("pointer-up handler", [&] { area->OnPointerUp.Raise(); });
   }
 }
 

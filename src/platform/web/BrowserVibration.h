@@ -9,7 +9,6 @@ class BrowserVibration final : public VibrationService {
  public:
   BrowserVibration();
   void Vibrate(int64_t milliseconds) override;
-  bool CanVibrate() const { return available_; }
 
  private:
   bool available_ = false;

@@ -51,8 +51,6 @@ class BulletPhysicsServer final : public PhysicsServer {
   bool GetIgnoreLayerCollision(int a, int b) const override {
     return bullet::LayerMatrix::Valid(a) && bullet::LayerMatrix::Valid(b) && !scene_.Layers().Collides(a, b);
   }
-  void SetGravity(const glm::vec3& gravity) override { scene_.SetGravity(gravity); }
-  glm::vec3 Gravity() const override { return scene_.Gravity(); }
   std::size_t BodyCount() const override { return scene_.BodyCount(); }
 
   PhysicsHandle AddCollider(Collider& collider) override { return scene_.AddCollider(collider); }

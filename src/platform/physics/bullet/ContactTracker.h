@@ -56,7 +56,6 @@ class ContactTracker {
   void Drop(ObjectId a, ObjectId b) { pairs_.erase(Key{a.Key(), b.Key()}); }
   // Whether the pair still lasts (a handler may have ended it since its events were made).
   bool Tracks(ObjectId a, ObjectId b) const { return pairs_.count(Key{a.Key(), b.Key()}) != 0; }
-  std::size_t PairCount() const { return pairs_.size(); }
 
  private:
   struct Key {

@@ -1,6 +1,6 @@
 #include "platform/physics/bullet/EventDelivery.h"
 
-#include "platform/core/Guarded.h"
+#include "platform/core/CallLogged.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -112,19 +112,19 @@ void DeliverEvents(const std::vector<PhysicsEvent>& events, ContactTracker& trac
         Collider& o = *other;
         switch (e.type) {
           case T::TriggerEnter:
-            CallGuarded(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(o); });
+            CallLogged(HookOf(*c, "OnTriggerEnter"), [&] { c->OnTriggerEnter(o); });
             break;
           case T::TriggerStay:
-            CallGuarded(*c, "OnTriggerStay", [&] { c->OnTriggerStay(o); });
+            CallLogged(HookOf(*c, "OnTriggerStay"), [&] { c->OnTriggerStay(o); });
             break;
           case T::TriggerExit:
-            CallGuarded(*c, "OnTriggerExit", [&] { c->OnTriggerExit(o); });
+            CallLogged(HookOf(*c, "OnTriggerExit"), [&] { c->OnTriggerExit(o); });
             break;
           case T::CollisionEnter:
-            CallGuarded(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+            CallLogged(HookOf(*c, "OnCollisionEnter"), [&] { c->OnCollisionEnter(collision); });
             break;
           case T::CollisionExit:
-            CallGuarded(*c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
+            CallLogged(HookOf(*c, "OnCollisionExit"), [&] { c->OnCollisionExit(collision); });
             break;
         }
       }

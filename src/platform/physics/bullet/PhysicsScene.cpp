@@ -18,8 +18,6 @@ constexpr float kAngularDamping = 0.05f;
 // A static group that gains more members than this in one sync builds its bounding tree once at the end.
 constexpr int kBulkAttach = 32;
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // Pose of a collider's shape within its group: relative to the group root's position and rotation.
 btTransform ChildPose(const Transform& root, const Transform& t, const glm::vec3& offset) {
   btTransform local = &root == &t ? btTransform::getIdentity() : RigidPose(root).inverseTimes(RigidPose(t));
@@ -456,17 +454,6 @@ void PhysicsScene::LayersChanged() {
   for (auto& [key, g] : staticGroups_) g->changed = true;
   for (uint32_t i = 0; i < bodies_.Capacity(); ++i)
     if (BodyRec* b = BodyAt(i)) b->group.changed = true;
-}
-
-void PhysicsScene::SetGravity(const glm::vec3& gravity) {
-  if (!Finite(gravity)) {
-    LOG_WARN("gravity is not finite, kept");
-    return;
-  }
-  gravity_ = gravity;
-  world_->World().setGravity(ToBt(gravity));
-  for (uint32_t i = 0; i < bodies_.Capacity(); ++i)
-    if (BodyRec* b = BodyAt(i)) ApplyBodySettings(*b);
 }
 
 // ---------------------------------------------------------------- per step

@@ -178,8 +178,6 @@ class PhysicsScene {
   LayerMatrix& Layers() { return layers_; }
   const LayerMatrix& Layers() const { return layers_; }
   void LayersChanged();
-  void SetGravity(const glm::vec3& g);
-  glm::vec3 Gravity() const { return gravity_; }
   std::size_t BodyCount() const { return bodies_.Size(); }
 
  private:

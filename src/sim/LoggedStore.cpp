@@ -1,4 +1,4 @@
-#include "sim/WriteLog.h"
+#include "sim/LoggedStore.h"
 
 #include "platform/core/Log.h"
 

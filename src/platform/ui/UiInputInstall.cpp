@@ -1,4 +1,4 @@
-#include "platform/ui/UiInputAudioInstall.h"
+#include "platform/ui/UiInputInstall.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/input/PointerInput.h"

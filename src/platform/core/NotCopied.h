@@ -6,15 +6,15 @@
 namespace engine {
 
 template <class T>
-class Transient {
+class NotCopied {
  public:
-  Transient() = default;
-  Transient(T value) : value_(std::move(value)) {}
-  Transient(const Transient&) : value_() {}
-  Transient(Transient&&) noexcept = default;
-  Transient& operator=(const Transient&) { return *this; }
-  Transient& operator=(Transient&&) noexcept = default;
-  Transient& operator=(T value) {
+  NotCopied() = default;
+  NotCopied(T value) : value_(std::move(value)) {}
+  NotCopied(const NotCopied&) : value_() {}
+  NotCopied(NotCopied&&) noexcept = default;
+  NotCopied& operator=(const NotCopied&) { return *this; }
+  NotCopied& operator=(NotCopied&&) noexcept = default;
+  NotCopied& operator=(T value) {
     value_ = std::move(value);
     return *this;
   }
