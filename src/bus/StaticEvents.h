@@ -27,19 +27,22 @@ class Mergeable;
   X(TutorialEvents., TutorialGameEvent, void()) \
   X(TutorialEvents., Tutorial1Event, void())
 
-// getCameraEvent is a query: the play camera (none without a handler). CameraEntryEvent: the camera glides
-// to the play view, then follows `firstRow` (the tower's top); CameraFollowEvent: the follow moves on to `row`
-// (the row below a broken one).
+// getCameraEvent is a query: the play camera (none without a handler).
 #define MT_BUS_OWN_EVENTS(X)                             \
   X(, MergeEvent, void(engine::SceneObject* mergedBall)) \
   X(, PurchaseEvent, void())                             \
   X(, WinEvent, void(float delay))                       \
   X(, LoseEvent, void(float delay))                      \
   X(, getCameraEvent, engine::Camera*())                 \
-  X(, CameraEntryEvent, void(engine::SceneObject* firstRow)) \
-  X(, CameraFollowEvent, void(engine::SceneObject* row))     \
   X(, PreStartGameEvent, void())                         \
   X(, StartGameEvent, void())
+
+// What the camera is told: it glides to the play view and then follows `firstRow` (the tower's top); the
+// follow moves on to `row` (the row below a broken one). Members of StaticEvents itself. They change nothing
+// of the play, so the simulator's bus log leaves them out and plays recorded before they existed replay.
+#define MT_BUS_CAMERA_EVENTS(X)                            \
+  X(, CameraEntryEvent, void(engine::SceneObject* firstRow)) \
+  X(, CameraFollowEvent, void(engine::SceneObject* row))
 
 #define MT_BUS_CURRENCY_EVENTS(X)                                                                               \
   X(CurrencyEvent., LoseLevelCurrency, void())                                                                  \
@@ -52,8 +55,10 @@ class Mergeable;
   X(CurrencyEvent., Array_Of_Currency_Animation_Event,                                                          \
     void(int value, engine::SceneObject* startParent, engine::SceneObject* endParent, int amount, float delay))
 
-#define MT_BUS_EVENTS(X)                                                                         \
+// What the simulator's bus log writes, and every member.
+#define MT_BUS_LOGGED_EVENTS(X) \
   MT_BUS_BALL_EVENTS(X) MT_BUS_TUTORIAL_EVENTS(X) MT_BUS_OWN_EVENTS(X) MT_BUS_CURRENCY_EVENTS(X)
+#define MT_BUS_EVENTS(X) MT_BUS_LOGGED_EVENTS(X) MT_BUS_CAMERA_EVENTS(X)
 
 #define MT_BUS_GROUP_MEMBER(group, name, signature) engine::Event<signature> name;
 #define MT_BUS_OWN_MEMBER(group, name, signature) static inline engine::Event<signature> name;
@@ -75,6 +80,7 @@ struct StaticEvents {
   static inline BallEvents_ BallEvents;
   static inline TutorialEvents_ TutorialEvents;
   MT_BUS_OWN_EVENTS(MT_BUS_OWN_MEMBER)
+  MT_BUS_CAMERA_EVENTS(MT_BUS_OWN_MEMBER)
   static inline CurrencyEvent_ CurrencyEvent;
 
   // Number of subscriptions over every member; tests use it to prove nothing is left behind.

@@ -17,7 +17,7 @@ std::string Name(const engine::SceneObject* o) { return o ? o->Name() : std::str
 // One tag per member of the bus, so that each member's text below is picked by overload.
 namespace member {
 #define MT_BUS_TAG(group, name, signature) struct name {};
-MT_BUS_EVENTS(MT_BUS_TAG)
+MT_BUS_LOGGED_EVENTS(MT_BUS_TAG)
 #undef MT_BUS_TAG
 }  // namespace member
 
@@ -36,8 +36,6 @@ Text Write(member::BallSpawnEvent, Mergeable* b, glm::vec3 target) {
   return {fmt::format("level {} slot {} to {}", level, b ? b->Index : -1, Vec(target)), level};
 }
 Text Write(member::BallDeathEvent, engine::SceneObject* o) { return {Name(o)}; }
-Text Write(member::CameraEntryEvent, engine::SceneObject* row) { return {Name(row)}; }
-Text Write(member::CameraFollowEvent, engine::SceneObject* row) { return {Name(row)}; }
 Text Write(member::MergeEvent, engine::SceneObject* o) {
   const auto* m = o ? o->GetComponent<Mergeable>() : nullptr;
   return {fmt::format("level {} slot {}", m ? m->Level : 0, m ? m->Index : -1)};
@@ -78,7 +76,7 @@ struct BusLog::Subscriptions {
 BusLog::BusLog(std::function<std::int64_t()> frame) : frame_(std::move(frame)), subscriptions_(std::make_unique<Subscriptions>()) {
 #define MT_BUS_LOG(group, name, signature) \
   subscriptions_->Add<member::name>(*this, StaticEvents::group name, #group #name);
-  MT_BUS_EVENTS(MT_BUS_LOG)
+  MT_BUS_LOGGED_EVENTS(MT_BUS_LOG)
 #undef MT_BUS_LOG
 }
 

@@ -18,6 +18,7 @@ struct Member {
   std::string name;
   bool query = false;
   std::function<void()> raise;  // once, with every argument zero or none
+  bool camera = false;          // what the camera is told: not logged
 };
 
 template <class R, class... Args>
@@ -27,8 +28,12 @@ Member Entry(std::string name, engine::Event<R(Args...)>& event) {
 
 std::vector<Member> EveryMember() {
 #define MT_BUS_ENTRY(group, name, signature) Entry(#group #name, StaticEvents::group name),
-  return {MT_BUS_EVENTS(MT_BUS_ENTRY)};
+  std::vector<Member> logged{MT_BUS_LOGGED_EVENTS(MT_BUS_ENTRY)};
+  std::vector<Member> camera{MT_BUS_CAMERA_EVENTS(MT_BUS_ENTRY)};
 #undef MT_BUS_ENTRY
+  for (Member& m : camera) m.camera = true;
+  logged.insert(logged.end(), camera.begin(), camera.end());
+  return logged;
 }
 
 TEST(BusLog, EveryMemberButTheQueriesIsLoggedOnceARaiseUnderItsName) {
@@ -41,12 +46,13 @@ TEST(BusLog, EveryMemberButTheQueriesIsLoggedOnceARaiseUnderItsName) {
       SCOPED_TRACE(m.name);
       const std::uint64_t count = log.Count();
       m.raise();
-      EXPECT_EQ(log.Count(), count + (m.query ? 0 : 1)) << "once a raise; a query is not logged";
-      if (!m.query) logged.push_back(m.name);
+      const bool writes = !m.query && !m.camera;
+      EXPECT_EQ(log.Count(), count + (writes ? 1 : 0)) << "once a raise; a query or the camera's news is not logged";
+      if (writes) logged.push_back(m.name);
     }
   }
   EXPECT_EQ(heard, logged);
-  EXPECT_EQ(logged.size(), EveryMember().size() - 1) << "getCameraEvent is the only query";
+  EXPECT_EQ(logged.size(), EveryMember().size() - 3) << "getCameraEvent is the only query, two members the camera's";
   EXPECT_EQ(StaticEvents::TotalSubscriptions(), before) << "the log leaves nothing on the bus";
 }
 
