@@ -13,6 +13,8 @@
 #include "tower/Chance.h"
 #include "tower/Currency_Slab_Health.h"
 #include "tower/Damage_Slab_Health.h"
+#include "tower/GapLayout.h"
+#include "tower/HitPoints.h"
 #include "tower/Neutral_Slab_Health.h"
 #include "tower/SlabBridge.h"
 #include "tower/Slab_Break_Point.h"
@@ -277,39 +279,25 @@ void Slab_Creatioin_Manager::MakeGaps(const Level& level, int index, bool lastRo
 
 std::vector<engine::SceneObject*> Slab_Creatioin_Manager::RefineSlabParts(
     const Level& level, const std::vector<engine::SceneObject*>& parts) {
-  struct Entry {
-    Order order;
-    engine::SceneObject* object;
-    bool listed;
-  };
-  std::vector<Entry> entries;
+  std::vector<Order> entries;
+  std::vector<engine::SceneObject*> objects;
   entries.reserve(parts.size());
+  objects.reserve(parts.size());
   for (engine::SceneObject* part : parts) {
     if (!part) continue;
-    if (SlabHealth* health = part->GetComponent<SlabHealth>())
-      entries.push_back({Order{int(health->mesh.size()), health}, part, false});
-  }
-
-  std::vector<engine::SceneObject*> result;
-  result.reserve(entries.size());
-  const std::size_t n = entries.size();
-  // An exchange sort, not a stable one: equal sizes keep the order these swaps leave.
-  for (std::size_t a = 0; a < n; ++a) {
-    for (std::size_t b = a; b < n; ++b) {
-      if (entries[a].order.index > entries[b].order.index) std::swap(entries[a], entries[b]);
-      if (entries[a].order.index == level.GapSize && !entries[a].listed) {
-        result.push_back(entries[a].object);
-        entries[a].listed = true;
-      }
+    if (SlabHealth* health = part->GetComponent<SlabHealth>()) {
+      entries.push_back(Order{int(health->mesh.size()), health});
+      objects.push_back(part);
     }
   }
-  for (Entry& e : entries)
-    if (!e.listed) result.push_back(e.object);
+  std::vector<engine::SceneObject*> result;
+  result.reserve(objects.size());
+  for (std::size_t i : GapCandidateOrder(entries, level.GapSize)) result.push_back(objects[i]);
   return result;
 }
 
 void Slab_Creatioin_Manager::PartToDisable(int DisableCount, const std::vector<engine::SceneObject*>& parts) {
-  const int k = std::min<long long>(DisableCount, (long long)parts.size() - 1);
+  const int k = GapsToOpen(DisableCount, parts.size());
   for (int i = 0; i < k; ++i)
     if (parts[std::size_t(i)]) parts[std::size_t(i)]->SetActive(false);
 }
@@ -317,11 +305,7 @@ void Slab_Creatioin_Manager::PartToDisable(int DisableCount, const std::vector<e
 // ---------------------------------------------------------------- hit points
 
 std::vector<int> Slab_Creatioin_Manager::CalculteHP(int totalObjects, int numGroups) {
-  if (numGroups <= 0) return {};
-  std::vector<int> hp(std::size_t(numGroups), totalObjects / numGroups);
-  const int extra = totalObjects % numGroups;  // negative totals give no extra
-  for (int i = 0; i < extra; ++i) hp[std::size_t(i)] += 1;
-  return hp;
+  return SpreadHitPoints(totalObjects, numGroups);
 }
 
 void Slab_Creatioin_Manager::DistributeHitPoints(int total) {
@@ -334,13 +318,10 @@ void Slab_Creatioin_Manager::DistributeHitPoints(int total) {
     engine::SceneObject* row = element.Get();
     if (!row) continue;
     const auto& children = row->GetTransform().Children();
-    const int c = int(children.size());
-    const int half = int(float(c) * 0.5f);
-    for (int p = 0; p < c && p <= half; ++p) {
+    const int softened = SoftenedChildren(int(children.size()));
+    for (int p = 0; p < softened; ++p) {
       SlabHealth* slab = children[std::size_t(p)]->Owner().GetComponent<SlabHealth>();
-      if (!slab) continue;
-      const int h = slab->getTotalHealth();
-      slab->SetTotalHealth(h > 1 ? h / 2 : 1);
+      if (slab) slab->SetTotalHealth(SoftenedHealth(slab->getTotalHealth()));
     }
   }
 }

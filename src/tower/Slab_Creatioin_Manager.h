@@ -8,7 +8,7 @@
 #include "save/Level.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "tower/Order.h"
+#include "tower/HitPoints.h"
 #include "tower/SlabMaker.h"
 
 #include <cstdint>
@@ -30,7 +30,7 @@ class Slab_Creatioin_Manager : public engine::Component {
   static constexpr float kRowSpacing = 1.483f;
   static constexpr float kBreakPointDrop = 0.2f;   // break point below its row's origin
   static constexpr float kPartHeightScale = 1.2f;
-  static constexpr int kMaxSlabHealth = 50;
+  static constexpr int kMaxSlabHealth = ::kMaxSlabHealth;
   // Rows a tower may have: the whole tower is built in one frame, and a hand-edited or wrapped record must
   // not freeze it. 5000 rows took about 1 s to build on a desktop (bench_tower_build, BM_TallestTowerBuild);
   // 2500 take about half that, under the 700 ms a frame may ever take. Level 2500 is the first to be capped.
@@ -65,7 +65,8 @@ class Slab_Creatioin_Manager : public engine::Component {
   // applied; one log line names what had to be changed.
   static Level ClampedForBuild(Level level);
 
-  // --- the row's gaps and the hit points (they use none of the builder's state) ---
+  // --- the row's gaps and the hit points (they use none of the builder's state; the numbers come from
+  // GapLayout.h and HitPoints.h) ---
   // The row's slabs with the gap candidates first: slabs of exactly GapSize parts, then the others from
   // the fewest parts to the most, in the order an exchange sort leaves them.
   static std::vector<engine::SceneObject*> RefineSlabParts(const Level& level,

@@ -12,7 +12,7 @@
 #include "scenes/game/GameAssets.h"
 #include "scenes/tower/GrownRecord.h"
 #include "run_until.h"
-#include "tower/tower_world.h"
+#include "support/tower_world.h"
 
 #include <cmath>
 #include <map>

@@ -12,7 +12,7 @@
 #include "scenes/balls/BallScene.h"
 #include "run_until.h"
 #include "tower/Slab_Break_Point.h"
-#include "tower/tower_world.h"
+#include "support/tower_world.h"
 
 #include <cmath>
 #include <sstream>

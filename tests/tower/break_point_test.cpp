@@ -11,7 +11,7 @@
 #include "tower/HelixRotation.h"
 #include "view/CameraController.h"
 
-#include "tower_world.h"
+#include "support/tower_world.h"
 
 #include <cmath>
 

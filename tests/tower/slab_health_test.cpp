@@ -15,7 +15,7 @@
 #include "tower/Slab_Color_Asset.h"
 
 #include "support/glm_expect.h"
-#include "tower_world.h"
+#include "support/tower_world.h"
 
 #include <cmath>
 

@@ -13,7 +13,7 @@
 #include "view/CameraController.h"
 
 #include "support/glm_expect.h"
-#include "tower_world.h"
+#include "support/tower_world.h"
 
 #include <gmock/gmock.h>
 

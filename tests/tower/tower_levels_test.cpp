@@ -6,7 +6,7 @@
 #include "tower/Damage_Slab_Health.h"
 #include "tower/Neutral_Slab_Health.h"
 
-#include "tower_world.h"
+#include "support/tower_world.h"
 
 using namespace engine;
 using towertest::SlabsOf;

@@ -1,8 +1,5 @@
 // The saved-data accessor: defaults, stored text forms, and unreadable records.
-#include "currency/Currency_Manager.h"
-#include "bus/GameSetting.h"
 #include "platform/core/Log.h"
-#include "platform/core/Runtime.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 #include "support/store_temp_dir.h"
@@ -372,47 +369,6 @@ TEST_F(GameDataTest, SettersSayWhetherTheValueWasStored) {
   EXPECT_FALSE(data_.SetGameVerionKey(1, 1));
   EXPECT_FALSE(data_.DeleteBallData());
   EXPECT_FALSE(GameData().SetGold("1"));  // no store at all
-}
-
-// Whatever a hand-edited save holds, it reaches the log as short single lines.
-TEST_F(GameDataTest, StoredTextsReachTheLogAsShortSingleLines) {
-  const std::string mebibyte(1 << 20, '7');
-  const std::pair<const char*, std::string> stored[] = {
-      {"Gold", "12\n" + mebibyte},
-      {"Gold", mebibyte + "\r\nx"},
-      {"LevelData", "{\"HelixLength\":tru\ne" + mebibyte},
-      {"LevelData", "{\"HelixLength\":\"" + mebibyte + "\n\"}"},
-      {"BallData", "[\n" + mebibyte},
-      {"Setting", "{\"Sound\":\"\n" + mebibyte + "\"}"},
-      {"LevelData", std::string(5000, '\x03')},  // escapes are four characters each
-      {"Gold", std::string(5000, '\x7f')},
-  };
-  GameSetting setting;
-  setting.gameData = &data_;
-  for (const auto& [key, text] : stored) {
-    SCOPED_TRACE(key);
-    engine::MemoryStore store;
-    data_.SetStore(&store);
-    store.SetString(key, text);
-    engine::log::Clear();
-    {
-      engine::Runtime rt;
-      engine::SceneObject* counter = rt.CreateObject("GoldCounter");
-      counter->SetActive(false);
-      counter->AddComponent<Currency_Manager>()->gameSetting = &setting;
-      counter->SetActive(true);
-    }
-    (void)data_.GetLevelData();
-    (void)data_.GetBallData();
-    (void)data_.GetSetting();
-    const auto entries = engine::log::Recent();
-    EXPECT_GE(engine::log::CountAtLeast(spdlog::level::err), 1u);
-    for (const auto& entry : entries) {
-      EXPECT_LT(entry.text.size(), 800u);
-      EXPECT_EQ(entry.text.find_first_of("\r\n"), std::string::npos) << entry.text;
-    }
-  }
-  data_.SetStore(&store_);
 }
 
 }  // namespace

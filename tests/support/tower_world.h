@@ -1,5 +1,5 @@
 #pragma once
-// A headless world with the game's run-lived data and a tower scene: what the tower tests share.
+// A headless world with the game's run-lived data and a tower scene: what the tower and ball tests share.
 #include "bus/GameSetting.h"
 #include "save/LevelControllerAsset.h"
 #include "bus/StaticEvents.h"

@@ -1,4 +1,4 @@
-#include "assets_mesh_checks.h"
+#include "mesh_checks.h"
 #include "platform/core/Log.h"
 #include "scenes/assets/BallModels.h"
 
