@@ -77,14 +77,13 @@ TEST(TextFit, EveryLabelFitsItsPanelAtEveryWindowSize) {
     scenetest::GameWindow game;
     game.OpenHeadless();
     engine::Runtime& rt = game.rt;
-    gamebot::Bot& bot = game.bot;
     game.LoadPlayScene(screen.save);
-    if (screen.reach) screen.reach(rt, bot);
+    if (screen.reach) screen.reach(rt, game.bot);
     for (const glm::ivec2 window : windows) {
       SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
       rt.Screen().width = window.x;
       rt.Screen().height = window.y;
-      bot.Frames(2);
+      game.bot.Frames(2);
       std::vector<engine::Canvas*> canvases = engine::Canvas::ActiveCanvases();
       ASSERT_FALSE(canvases.empty());
       int measured = 0;
