@@ -16,7 +16,6 @@
 #include "sim/GameHost.h"
 #include "support/level_play.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,7 +35,9 @@ struct PlayScene {
   std::unique_ptr<scenes::GameAssets> assets;
   std::unique_ptr<engine::Runtime> rt;
 
-  PlayScene(int level, const std::function<void(engine::Runtime&)>& installBackends) {
+  // `installBackends(engine::Runtime&)` puts the backends into the runtime before the scenes are registered.
+  template <typename InstallBackends>
+  PlayScene(int level, InstallBackends&& installBackends) {
     engine::log::Logger().set_level(spdlog::level::err);
     {
       GameData data(store);
