@@ -11,23 +11,16 @@
 //  - BM_PeakMemory/L: the process's peak resident memory once level L's tower is built and 12 balls have
 //    fallen for 5 s. Peak memory only grows: run each level in its own process (--benchmark_filter).
 //  - BM_SceneReloads: live objects between scenes before and after 20 loads of the play scene with a drop each.
-#include "bus/StaticEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsServer.h"
-#include "platform/render/RenderServer.h"
 #include "platform/store/MemoryStore.h"
 #include "save/GameData.h"
-#include "scenes/Backends.h"
-#include "scenes/game/GameAssets.h"
-#include "scenes/game/GameScenes.h"
-#include "scenes/merge/MergeTableScene.h"
-#include "scenes/tower/GrownRecord.h"
 #include "sim/Bot.h"
-#include "sim/GameHost.h"
 #include "sim/Simulator.h"
 
 #include "Callgrind.h"
+#include "PlayScene.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -36,54 +29,12 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr int kBalls = 12;
-
-// A save at level `level` past the tutorial, with a full table of balls of `ballLevel`.
-void PrepareSave(GameData& data, int level, int ballLevel = 3) {
-  data.SetLevelNumber(level);
-  data.SetLevelData(scenes::tower::GrownRecord(scenes::DefaultLevelRecord(), level));
-  data.SetTutorial(3);
-  data.SetBallData(Position_Struct{std::vector<std::int32_t>(scenes::merge::kSlotCount, ballLevel)});
-  data.SetGold("0");
-  data.SetPrice("10");
-}
-
-struct PlayScene {
-  engine::MemoryStore store;
-  std::unique_ptr<scenes::GameAssets> assets;
-  std::unique_ptr<engine::Runtime> rt;
-
-  // `pictures`: the render server builds each frame's draw list (as a run with a window does); the
-  // simulator turns that off.
-  explicit PlayScene(int level, bool pictures = false) {
-    engine::log::Logger().set_level(spdlog::level::err);
-    {
-      GameData data(store);
-      PrepareSave(data, level);
-    }
-    assets = std::make_unique<scenes::GameAssets>(store, false);
-    rt = std::make_unique<engine::Runtime>();
-    scenes::InstallHeadlessBackends(*rt);
-    rt->GetServer<engine::RenderServer>()->SetBuildsFrames(pictures);
-    scenes::RegisterGameScenes(*rt, *assets);
-    rt->Scenes().LoadScene(scenes::kPlayScene);
-    rt->RunFrames(3, kDt);  // the load, the tower's build, the table's build
-  }
-  ~PlayScene() {
-    rt.reset();  // before the assets, which what it saves on teardown reaches
-  }
-
-  // The drop as the button starts it, then 12 falling balls over the middle of the ring.
-  void Drop() {
-    StaticEvents::StartGameEvent.Raise();
-    for (int i = 0; i < kBalls; ++i)
-      StaticEvents::BallEvents.CreateBallEvent.Raise({-0.9f + 0.165f * float(i), 2.2f, scenes::kDropDepth}, 4);
-  }
-};
+using bench::kDt;
+using bench::PlayScene;
 
 void BM_DropFrame(benchmark::State& state) {
   PlayScene play(int(state.range(0)), state.range(1) != 0);
+  play.Load();
   play.Drop();
   play.rt->RunFrames(45, kDt);  // the balls reach the tower
   int frames = 0;
@@ -100,6 +51,7 @@ BENCHMARK(BM_DropFrame)->ArgNames({"level", "drawlist"})->ArgsProduct({{10, 100,
 // The same frame while the player turns the tower a degree a frame, as a drag does.
 void BM_TurningFrame(benchmark::State& state) {
   PlayScene play(int(state.range(0)));
+  play.Load();
   play.Drop();
   play.rt->RunFrames(45, kDt);
   engine::SceneObject* helix = play.rt->Find("Helix");
@@ -134,19 +86,15 @@ void BM_WholeLevel(benchmark::State& state) {
   for (auto _ : state) {
     engine::MemoryStore store;
     GameData data(store);
-    PrepareSave(data, level, int(state.range(1)));
-    // Straight into the play scene: a host whose first scene is it.
-    struct Host final : sim::GameHost {
-      Host(engine::KeyValueStore& s, double& most) : assets(s, false), most(most) {}
+    bench::PrepareSave(data, level, int(state.range(1)));
+    struct Host final : bench::PlayHost {
+      Host(engine::KeyValueStore& s, double& most) : PlayHost(s), most(most) {}
       void RegisterScenes(engine::Runtime& rt) override {
-        scenes::RegisterGameScenes(rt, assets);
+        PlayHost::RegisterScenes(rt);
         engine::SceneObject* watch = rt.CreateObject("Body watch");
         rt.DontDestroyOnLoad(watch);
         watch->AddComponent<BodyWatch>()->most = &most;
       }
-      std::string FirstScene() const override { return scenes::kPlayScene; }
-      GameData& Data() override { return assets.gameData; }
-      scenes::GameAssets assets;
       double& most;
     } host(store, most);
     sim::SimConfig config;
@@ -172,6 +120,7 @@ BENCHMARK(BM_WholeLevel)->ArgNames({"level", "balls"})->ArgsProduct({{10, 100, 1
 void BM_PeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     PlayScene play(int(state.range(0)));
+    play.Load();
     play.Drop();
     play.rt->RunSeconds(5.0f, kDt);
   }
@@ -187,6 +136,7 @@ void BM_SceneReloads(benchmark::State& state) {
   double before = 0, after = 0, inPlay = 0;
   for (auto _ : state) {
     PlayScene play(20);
+    play.Load();
     play.rt->Scenes().Register("Empty", [](engine::Runtime&) {});
     auto betweenScenes = [&] {
       play.rt->Scenes().LoadScene("Empty");

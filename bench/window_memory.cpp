@@ -7,19 +7,12 @@
 #include <epoxy/gl.h>
 
 #include "app/DesktopBackends.h"
-#include "bus/StaticEvents.h"
-#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/store/MemoryStore.h"
-#include "save/GameData.h"
-#include "scenes/game/GameAssets.h"
-#include "scenes/game/GameScenes.h"
-#include "scenes/merge/MergeTableScene.h"
-#include "scenes/tower/GrownRecord.h"
 
 #include "Callgrind.h"
+#include "PlayScene.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -30,7 +23,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using bench::kDt;
 
 engine::WindowOptions Window() {
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -69,35 +62,18 @@ void BareWindow(benchmark::State& state) {
 }
 
 void PlayInWindow(benchmark::State& state, int level) {
-  engine::log::Logger().set_level(spdlog::level::err);
-  engine::MemoryStore store;
-  {
-    GameData data(store);
-    data.SetLevelNumber(level);
-    data.SetLevelData(scenes::tower::GrownRecord(scenes::DefaultLevelRecord(), level));
-    data.SetTutorial(3);
-    data.SetBallData(Position_Struct{std::vector<std::int32_t>(scenes::merge::kSlotCount, 3)});
-    data.SetGold("0");
-    data.SetPrice("10");
-  }
-  auto assets = std::make_unique<scenes::GameAssets>(store, false);
-  auto rt = std::make_unique<engine::Runtime>();
-  engine::SdlVideo video = app::InstallDesktopBackends(*rt, Window());
+  engine::SdlVideo video;
+  bench::PlayScene play(level, [&video](engine::Runtime& rt) { video = app::InstallDesktopBackends(rt, Window()); });
   if (!video) {
     state.SkipWithError(("no GL context: " + video.error).c_str());
     return;
   }
-  scenes::RegisterGameScenes(*rt, *assets);
-  rt->Scenes().LoadScene(scenes::kPlayScene);
-  rt->RunFrames(3, kDt);
-  StaticEvents::StartGameEvent.Raise();
-  for (int i = 0; i < 12; ++i)
-    StaticEvents::BallEvents.CreateBallEvent.Raise({-0.9f + 0.165f * float(i), 2.2f, scenes::kDropDepth}, 4);
+  play.Load();
+  play.Drop();
   for (int i = 0, n = bench::Iterations(300); i < n; ++i) {
-    rt->StepFrame(kDt);
+    play.rt->StepFrame(kDt);
     video.window->Swap();
   }
-  rt.reset();  // before the assets, which what it saves on teardown reaches
 }
 
 void BM_PeakMemoryWindow(benchmark::State& state) {

@@ -2,15 +2,10 @@
 // one hint that applies, or none. A hint never contradicts the table and never shows under a panel.
 #include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
-#include "platform/input/PointerInput.h"
 #include "platform/ui/UIButton.h"
 #include "platform/core/SceneObject.h"
-#include "platform/store/MemoryStore.h"
 #include "platform/ui/UIText.h"
-#include "scenes/Backends.h"
-#include "scenes/game/GameAssets.h"
-#include "scenes/game/GameScenes.h"
-#include "support/game_bot.h"
+#include "support/game_window.h"
 #include "view/GameHints.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +17,7 @@ namespace {
 
 struct HintCase {
   const char* name;
-  int level, tutorial;
-  const char* gold;
-  std::vector<int> layout;
+  scenetest::PlaySave save;
   const char* action;  // "", "drop", "settings", "win"
   GameHint want;
 };
@@ -45,23 +38,11 @@ TEST(GameHintsInPlay, EachStateShowsOnlyTheHintThatApplies) {
   };
   for (const HintCase& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::MemoryStore store;
-    scenes::GameAssets assets{store, false};
-    engine::Runtime rt;
-    scenes::InstallHeadlessBackends(rt);
-    scenes::RegisterGameScenes(rt, assets);
-    auto* pointer = rt.GetServer<engine::PointerInput>();
-    gamebot::Bot bot{rt, [pointer](gamebot::Press press, glm::vec2 at) {
-                       if (press == gamebot::Press::Down) pointer->Down(at);
-                       if (press == gamebot::Press::Move) pointer->Move(at);
-                       if (press == gamebot::Press::Up) pointer->Up(at);
-                     }};
-    assets.gameData.SetLevelNumber(c.level);
-    assets.gameData.SetTutorial(c.tutorial);
-    assets.gameData.SetGold(c.gold);
-    if (!c.layout.empty()) assets.gameData.SetBallData(Position_Struct{{c.layout.begin(), c.layout.end()}});
-    rt.Scenes().LoadScene(scenes::kPlayScene);
-    bot.Seconds(1.0);
+    scenetest::GameWindow game;
+    game.OpenHeadless();
+    engine::Runtime& rt = game.rt;
+    gamebot::Bot& bot = game.bot;
+    game.LoadPlayScene(c.save);
     const std::string action = c.action;
     if (action == "drop") {
       ASSERT_TRUE(bot.Click(rt.Find("Drop Button")->GetComponent<engine::UIButton>()));

@@ -4,25 +4,16 @@
 #include "flow/GameManager.h"
 #include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
-#include "support/render_gl_support.h"
 #include "merge/MergeManager.h"
 #include "merge/Mergeable.h"
-#include "platform/headless/HeadlessServices.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/sdl/Screenshot.h"
-#include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlInput.h"
-#include "platform/services/Services.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/tween/Tweens.h"
 #include "platform/ui/UILayout.h"
-#include "scenes/Backends.h"
-#include "scenes/GameLayers.h"
 #include "scenes/balls/BallScene.h"
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
 #include "scenes/merge/MergeTableScene.h"
+#include "support/game_window.h"
 
 #include <gtest/gtest.h>
 
@@ -36,19 +27,10 @@ struct Size {
   int width, height;
 };
 
-class MenuPose : public ::testing::TestWithParam<Size> {
+class MenuPose : public ::testing::TestWithParam<Size>, protected scenetest::GameWindow {
  protected:
   void SetUp() override {
-    video = rendertest::OpenTestVideo(rt, engine::GlProfile::Core33, GetParam().width, GetParam().height);
-    if (!video) GTEST_SKIP() << "no OpenGL context: " << video.error;
-    engine::InstallSdlInput(rt);
-    engine::InstallSdlAudio(rt);
-    scenes::RegisterGameLayers();
-    scenes::ConnectColliderMeshes();
-    engine::InstallPhysics(rt);
-    engine::InstallTweens(rt);
-    engine::InstallHeadlessServices(rt);
-    scenes::RegisterGameScenes(rt, assets);
+    if (!OpenGl(GetParam().width, GetParam().height)) GTEST_SKIP() << "no OpenGL context: " << video.error;
     std::filesystem::create_directories(kFolder);
   }
 
@@ -101,10 +83,6 @@ class MenuPose : public ::testing::TestWithParam<Size> {
   }
 
   static inline const std::string kFolder = std::string(MT_SCREENSHOT_DIR) + "/";
-  engine::MemoryStore store;
-  scenes::GameAssets assets{store, false};
-  engine::Runtime rt;
-  engine::SdlVideo video;
 };
 
 TEST_P(MenuPose, TheMenuViewAndTheLossFlightFrameTheWholeTable) {

@@ -3,24 +3,14 @@
 // in the build folder (tests/screenshots/) and each is checked for what must be on it.
 #include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
-#include "support/render_gl_support.h"
 #include "merge/MergeManager.h"
-#include "platform/headless/HeadlessServices.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/sdl/Screenshot.h"
-#include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlInput.h"
-#include "platform/services/Services.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/tween/Tweens.h"
 #include "platform/ui/UIText.h"
-#include "scenes/Backends.h"
-#include "scenes/GameLayers.h"
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
-#include "support/game_bot.h"
+#include "support/game_window.h"
 #include "view/DamageSlabNotice.h"
 
 #include <SDL.h>
@@ -49,23 +39,13 @@ bool Near(Rgb c, Rgb want, int tolerance) {
   return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance && std::abs(c.b - want.b) <= tolerance;
 }
 
-struct ScreensFixture : ::testing::Test {
+struct ScreensFixture : ::testing::Test, scenetest::GameWindow {
   void SetUp() override {
     const glm::ivec2 size = WindowSize();
-    video = rendertest::OpenTestVideo(rt, engine::GlProfile::Core33, size.x, size.y);
-    if (!video) GTEST_SKIP() << "no OpenGL context: " << video.error;
-    engine::InstallSdlInput(rt);
-    engine::InstallSdlAudio(rt);
-    scenes::RegisterGameLayers();
-    scenes::ConnectColliderMeshes();
-    engine::InstallPhysics(rt);
-    engine::InstallTweens(rt);
-    engine::InstallHeadlessServices(rt);
-    scenes::RegisterGameScenes(rt, assets);
+    if (!OpenGl(size.x, size.y)) GTEST_SKIP() << "no OpenGL context: " << video.error;
     rt.Scenes().Register("Empty", [](engine::Runtime&) {});
     std::filesystem::create_directories(kFolder);
   }
-  void TearDown() override { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
   virtual glm::ivec2 WindowSize() const { return {720, 1280}; }
 
   engine::Image Shot(const std::string& name) {
@@ -99,28 +79,6 @@ struct ScreensFixture : ::testing::Test {
   }
 
   static inline const std::string kFolder = "screenshots/";
-  engine::MemoryStore store;
-  scenes::GameAssets assets{store, false};
-  engine::Runtime rt;
-  engine::SdlVideo video;
-  // Mouse events into SDL's queue, in window units (origin top-left).
-  gamebot::Bot bot{rt, [this](gamebot::Press press, glm::vec2 at) {
-                     SDL_Event e{};
-                     const int x = int(at.x), y = rt.Screen().height - 1 - int(at.y);
-                     if (press == gamebot::Press::Move) {
-                       e.type = SDL_MOUSEMOTION;
-                       e.motion.x = x;
-                       e.motion.y = y;
-                       e.motion.state = SDL_BUTTON_LMASK;
-                     } else {
-                       e.type = press == gamebot::Press::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-                       e.button.button = SDL_BUTTON_LEFT;
-                       e.button.state = press == gamebot::Press::Down ? SDL_PRESSED : SDL_RELEASED;
-                       e.button.x = x;
-                       e.button.y = y;
-                     }
-                     SDL_PushEvent(&e);
-                   }};
 };
 
 TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {

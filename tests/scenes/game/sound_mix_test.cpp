@@ -11,8 +11,7 @@
 #include "scenes/assets/GameSounds.h"
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
-#include "scenes/merge/MergeTableScene.h"
-#include "scenes/tower/GrownRecord.h"
+#include "support/level_play.h"
 #include "support/mix_meter.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +38,7 @@ Rendered RenderDrop(int level, int ballLevel, bool limit) {
   engine::MemoryStore store;
   {
     GameData data(store);
-    data.SetLevelNumber(level);
-    data.SetLevelData(scenes::tower::GrownRecord(scenes::DefaultLevelRecord(), level));
-    data.SetTutorial(3);
-    data.SetBallData(Position_Struct{std::vector<std::int32_t>(scenes::merge::kSlotCount, ballLevel)});
+    testsupport::SaveLevelWithFullTable(data, level, ballLevel);
   }
   Rendered out;
   scenes::GameAssets assets(store, /*soundOn=*/true);
@@ -58,8 +54,7 @@ Rendered RenderDrop(int level, int ballLevel, bool limit) {
     settings.limit = limit;
     audio->StartRecording(settings);
     scenes::RegisterGameScenes(rt, assets);
-    rt.Scenes().LoadScene(scenes::kPlayScene);
-    rt.RunFrames(3, kDt);
+    testsupport::LoadPlayScene(rt);
     auto* game = rt.FindObjectOfType<GameManager>();
     EXPECT_TRUE(game);
     if (!game) return out;

@@ -4,18 +4,13 @@
 // window draws it.
 #include "bus/StaticEvents.h"
 #include "platform/core/SceneObject.h"
-#include "platform/input/PointerInput.h"
 #include "platform/sdl/TextRasterizer.h"
-#include "platform/store/MemoryStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
-#include "scenes/Backends.h"
-#include "scenes/game/GameAssets.h"
-#include "scenes/game/GameScenes.h"
-#include "support/game_bot.h"
+#include "support/game_window.h"
 #include "view/DamageSlabNotice.h"
 
 #include <SDL_ttf.h>
@@ -29,9 +24,7 @@ namespace {
 
 struct Screen {
   const char* name;
-  int level, tutorial;
-  const char* gold;
-  std::vector<int> layout;
+  scenetest::PlaySave save;
   std::function<void(engine::Runtime&, gamebot::Bot&)> reach;
 };
 
@@ -81,30 +74,16 @@ TEST(TextFit, EveryLabelFitsItsPanelAtEveryWindowSize) {
   };
   for (const Screen& screen : screens) {
     SCOPED_TRACE(screen.name);
-    engine::MemoryStore store;
-    scenes::GameAssets assets{store, false};
-    engine::Runtime rt;
-    scenes::InstallHeadlessBackends(rt);
-    scenes::RegisterGameScenes(rt, assets);
-    auto* pointer = rt.GetServer<engine::PointerInput>();
-    gamebot::Bot bot{rt, [pointer](gamebot::Press press, glm::vec2 at) {
-                       if (press == gamebot::Press::Down) pointer->Down(at);
-                       if (press == gamebot::Press::Move) pointer->Move(at);
-                       if (press == gamebot::Press::Up) pointer->Up(at);
-                     }};
-    assets.gameData.SetLevelNumber(screen.level);
-    assets.gameData.SetTutorial(screen.tutorial);
-    assets.gameData.SetGold(screen.gold);
-    if (!screen.layout.empty())
-      assets.gameData.SetBallData(Position_Struct{{screen.layout.begin(), screen.layout.end()}});
-    rt.Scenes().LoadScene(scenes::kPlayScene);
-    bot.Seconds(1.0);
-    if (screen.reach) screen.reach(rt, bot);
+    scenetest::GameWindow game;
+    game.OpenHeadless();
+    engine::Runtime& rt = game.rt;
+    game.LoadPlayScene(screen.save);
+    if (screen.reach) screen.reach(rt, game.bot);
     for (const glm::ivec2 window : windows) {
       SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
       rt.Screen().width = window.x;
       rt.Screen().height = window.y;
-      bot.Frames(2);
+      game.bot.Frames(2);
       std::vector<engine::Canvas*> canvases = engine::Canvas::ActiveCanvases();
       ASSERT_FALSE(canvases.empty());
       int measured = 0;
