@@ -232,6 +232,38 @@ TEST(GamePlay, ReleasedBallIsCapturedByTheEmptySlotUnderIt) {
   EXPECT_EQ(game.assets.gameData.GetBallData().Level, expected);
 }
 
+// The settings opened during a drop hold the play: the balls and the tower stay where they are however long
+// the panel is open, and go on from there once it is closed, to an outcome as usual.
+TEST(GamePlay, SettingsOpenedDuringTheDropHoldThePlayUntilClosed) {
+  HeadlessGame game;
+  game.store.SetInt("Level", 3);
+  game.store.SetInt("Tutorial", 3);
+  game.assets.gameData.SetBallData(Position_Struct{{2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+  game.rt.Scenes().LoadScene(scenes::kPlayScene);
+  ASSERT_TRUE(game.WaitForPlayScene(5));
+  ASSERT_TRUE(game.bot.Click(game.Button("Drop Button")));
+  game.bot.Seconds(1.0);
+  const auto ballPlaces = [&] {
+    std::vector<glm::vec3> at;
+    for (engine::SceneObject* ball : game.rt.FindWithTag("Ball")) at.push_back(ball->GetTransform().Position());
+    return at;
+  };
+  ASSERT_FALSE(ballPlaces().empty());
+  ASSERT_TRUE(game.bot.Click(game.Button("Settings Button")));
+  const std::vector<glm::vec3> held = ballPlaces();
+  const double gameTime = game.rt.Time().time;
+  game.bot.Seconds(3.0);  // longer than any ball takes to go down a row
+  EXPECT_EQ(ballPlaces(), held) << "the balls went on under the settings";
+  EXPECT_EQ(game.rt.Time().time, gameTime);
+  EXPECT_FALSE(game.assets.setting.IsGameDecisionStatus());
+
+  ASSERT_TRUE(game.bot.Click(game.Button("Close Button")));
+  game.bot.Seconds(0.5);
+  EXPECT_NE(ballPlaces(), held) << "the play did not go on after the settings closed";
+  EXPECT_EQ(game.rt.Time().timeScale, 1.0f);
+  EXPECT_TRUE(game.bot.AimUntilDecided(game.assets.setting, 90.0)) << "the level never ended after the pause";
+}
+
 // Every button of the play scene makes a sound when clicked: its own (drop, purchase) or the click. Each is
 // clicked in a fresh scene with sound on, as some of them reload it; the sound toggle is heard as it switches
 // sound back on.

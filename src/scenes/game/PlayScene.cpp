@@ -26,6 +26,7 @@
 #include "view/DepthTexture.h"
 #include "view/GameHints.h"
 #include "view/PanelStack.h"
+#include "view/PlayPause.h"
 #include "view/RowsLeft.h"
 #include "scenes/game/UiKit.h"
 #include "platform/ui/Canvas.h"
@@ -139,6 +140,15 @@ PlayScene BuildPlayScene(engine::Runtime& rt, GameAssets& assets) {
       {scene.mergeUi.tutorial1Dialog, [tutorial] { tutorial->TurnOffTutorial1UIBtn(); }, {}},
   };
   stackObject->SetActive(true);
+
+  // The panels that hold the screen hold the play too while they are open.
+  engine::SceneObject* pauseObject = rt.CreateObject("Play Pause");
+  pauseObject->SetActive(false);
+  auto* pause = pauseObject->AddComponent<PlayPause>();
+  pause->panels = {scene.hud.settingsPanel, scene.hud.levelCompletePanel};
+  pause->playOverlay = scene.hud.gamePlay;
+  pause->gameSetting = &setting;
+  pauseObject->SetActive(true);
 
   engine::SceneObject* hider = rt.CreateObject("Hide On Play");
   hider->SetActive(false);
