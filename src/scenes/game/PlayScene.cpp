@@ -23,6 +23,7 @@
 #include "scenes/game/ButtonClicks.h"
 #include "tower/Slab_Creatioin_Manager.h"
 #include "view/CameraManager.h"
+#include "view/CameraPunch.h"
 #include "view/DepthTexture.h"
 #include "view/GameHints.h"
 #include "view/PanelStack.h"
@@ -59,6 +60,7 @@ engine::Camera* BuildCamera(engine::Runtime& rt) {
   manager->menuEuler = kMenuCameraEuler;
   manager->menuFieldOfView = kMenuFieldOfView;
   o->AddComponent<DepthTexture>();
+  o->AddComponent<CameraPunch>()->camera = camera;  // a beat on every row released
   o->SetActive(true);
 
   engine::SceneObject* sun = rt.CreateObject("Directional Light");
