@@ -6,6 +6,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/RenderServer.h"
 #include "platform/sdl/BrowserBack.h"
 #include "platform/sdl/BrowserContextLoss.h"
 #include "platform/sdl/GlRenderBackend.h"
@@ -41,6 +42,8 @@ engine::SdlVideo InstallGameBackends(engine::Runtime& runtime) {
   window.fitToDisplay = false;
   engine::SdlVideo video = engine::InstallSdlVideo(runtime, window);
   if (!video) return video;
+  // A still table is not drawn again every animation frame: the canvas keeps showing the last one.
+  video.server->SetSkipsStillFrames(true);
   engine::WatchContextLoss(*video.backend);
   engine::InstallSdlInput(runtime);
   engine::ForwardBrowserBackToGame();
