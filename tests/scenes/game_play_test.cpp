@@ -255,8 +255,11 @@ TEST(GamePlay, SettingsOpenedDuringTheDropHoldThePlayUntilClosed) {
   ASSERT_TRUE(game.bot.Click(game.Button("Settings Button")));
   const std::vector<glm::vec3> held = ballPlaces();
   const double gameTime = game.rt.Time().time;
+  engine::Transform& camera = engine::Camera::Main()->GetTransform();
+  const glm::vec3 cameraAt = camera.Position();
   game.bot.Seconds(3.0);  // longer than any ball takes to go down a row
   EXPECT_EQ(ballPlaces(), held) << "the balls went on under the settings";
+  EXPECT_EQ(camera.Position(), cameraAt) << "the camera went on gliding under the settings";
   EXPECT_EQ(game.rt.Time().time, gameTime);
   EXPECT_FALSE(game.assets.setting.IsGameDecisionStatus());
 
