@@ -2,6 +2,16 @@
 // page's storage, each commit written to IndexedDB at once.
 #include "app/GameBackends.h"
 
+#include "platform/core/Runtime.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/RenderServer.h"
+#include "platform/web/BrowserBack.h"
+#include "platform/web/BrowserContextLoss.h"
+#include "platform/sdl/GlRenderBackend.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/services/Services.h"
+#include "platform/tween/Tweens.h"
 #include "platform/web/BrowserSave.h"
 #include "platform/web/WebBackends.h"
 #include "scenes/Backends.h"

@@ -102,6 +102,18 @@ void BallNumber::OnLateUpdate() {
   Place(pop);
 }
 
+float BallNumber::Reach(const engine::MeshFilter& mesh) {
+  const engine::Mesh* m = mesh.SharedMesh().get();
+  if (m != reachOf_) {
+    reachOf_ = m;
+    reach_ = 0.0f;
+    const glm::vec3 centre = mesh.MeshBounds().center;
+    if (m)
+      for (const glm::vec3& p : m->positions) reach_ = glm::max(reach_, glm::length(p - centre));
+  }
+  return reach_;
+}
+
 void BallNumber::Place(float pop) {
   engine::Camera* camera = MainCamera();
   engine::MeshFilter* mesh = model.Get();
@@ -114,9 +126,11 @@ void BallNumber::Place(float pop) {
   const glm::vec3 toCamera = cameraTransform.Position() - centre;
   const float distance = glm::length(toCamera);
   if (distance < 1e-4f) return;
-  // Just in front of the ball's outermost point, turned to face the camera.
+  // Just in front of the ball's outermost point, turned to face the camera: in front of its farthest
+  // vertex too, or the edge of a boxy model seen aslant pokes through the number.
+  const float reach = Reach(*mesh) * mesh->GetTransform().LossyScale().x;
   engine::Transform& t = sprite->GetTransform();
-  t.SetPosition(centre + toCamera / distance * (radius * 1.04f));
+  t.SetPosition(centre + toCamera / distance * (glm::max(radius * 1.04f, reach * 1.02f)));
   t.SetRotation(cameraTransform.Rotation());
   const float width = sprite->sprite ? sprite->LocalSize().x : 1.0f;
   const glm::vec3 parentScale = t.Parent() ? t.Parent()->LossyScale() : glm::vec3(1);

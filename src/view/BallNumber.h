@@ -40,6 +40,8 @@ class BallNumber : public engine::Component {
   // True when a ball nearer the camera covers the middle of this one: its number would clash with the
   // nearer ball's, so only the nearer one is shown.
   bool Covered(const glm::vec3& camera) const;
+  // How far the model reaches from its centre at most (its farthest vertex), in the model's own units.
+  float Reach(const engine::MeshFilter& mesh);
   void Place(float pop);
 
   static inline std::vector<BallNumber*> everyNumber_;
@@ -49,6 +51,8 @@ class BallNumber : public engine::Component {
   engine::Ref<engine::Camera> camera_;  // looked up once: a lookup makes a list
   engine::Ref<BallController> controller_;
   engine::Ref<Mergeable> mergeable_;
+  const void* reachOf_ = nullptr;  // the mesh `reach_` was measured on
+  float reach_ = 0.0f;
   int shown_ = 0;
   float popLeft_ = 0.0f;
   bool dropped_ = false;

@@ -1,6 +1,7 @@
 #include "view/CameraController.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@ glm::vec3 CameraController::Goal() const {
 
 void CameraController::OnUpdate() {
   if (!allow) return;
+  // A frame in which no game time passes (the play held under a panel) is no step of the glide.
+  if (engine::Runtime::Current().Time().deltaTime <= 0.0f) return;
   if (!target) {
     if (!reportedNoTarget_) LOG_WARN("camera follow is on but has no target; the camera stays put");
     reportedNoTarget_ = true;

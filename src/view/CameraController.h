@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the camera at a fixed offset from the row being played. Every frame it covers a fixed fraction
 // of the remaining way to its goal; the fraction is per frame, not per second, so the glide is quicker
-// at higher frame rates. The rotation is left alone.
+// at higher frame rates. The rotation is left alone. While the play is held (no game time passes in a
+// frame) the camera stays where it is.
 #include "platform/core/Component.h"
 #include "platform/core/MathUtil.h"
 

@@ -41,6 +41,29 @@ TEST_F(BallSpawn, NewBallCarriesItsLevelHitPointsAndModel) {
   EXPECT_EQ(Played(assets::ShapeChangeClip()->name), 0) << "a new ball's model change is silent";
 }
 
+// A new ball's solid sphere is the size its level's model is drawn (so two balls that meet before the
+// direction trigger touch where they are seen to touch); at the direction trigger it takes the small falling
+// collider whatever its level.
+TEST_F(BallSpawn, SolidSphereIsTheDrawnSizeOfItsLevelUntilTheFallingForm) {
+  float previous = 0;
+  for (int level : {1, 5, 10, 16}) {
+    SCOPED_TRACE(level);
+    SceneObject* ball = Drop(level, {0, 6.0f, scenes::kDropDepth});  // above the direction trigger
+    ASSERT_NE(ball, nullptr);
+    auto* sphere = ball->GetComponent<SphereCollider>();
+    const MeshFilter* model = ball->GetComponent<BallLevelController>()->meshFilter.Get();
+    const float drawn = assets::SilhouetteRadius(*model->SharedMesh()) * model->GetTransform().LossyScale().x;
+    EXPECT_NEAR(sphere->Radius(), drawn, 0.01f * drawn);
+    EXPECT_GT(sphere->Radius(), previous) << "bigger with the level, as the models are";
+    previous = sphere->Radius();
+    ball->GetComponent<BallController>()->LateColliderTrigger(true, 0);
+    rt.StepFrame(balltest::kFrame);
+    rt.StepFrame(balltest::kFrame);
+    EXPECT_TRUE(sphere->IsTrigger());
+    EXPECT_FLOAT_EQ(sphere->Radius(), 0.05f);
+  }
+}
+
 TEST_F(BallSpawn, LastCountedDeathRaisesTheLossOnce) {
   SceneObject* a = Drop(1);
   SceneObject* b = Drop(2);

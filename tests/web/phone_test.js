@@ -209,6 +209,69 @@ async function main() {
         `only ${(100 * changed).toFixed(2)} % of the level label's white changed after the reload: not a new number`);
     });
 
+    // A full table (level 3, past the tutorial) written into the save, then the page reloaded onto it.
+    const kFullTable = [1, 1, 2, 3, 2, 1, 4, 5, 6, 7, 8, 9];
+    await check('a full table shows its balls and their numbers upright and on its side (360x640, 844x390)', async () => {
+      await phone.evaluate(`new Promise((resolve, reject) => { const open = indexedDB.open('merge-tower');
+        open.onerror = () => reject(new Error('no save database'));
+        open.onsuccess = () => { const db = open.result; const tx = db.transaction('values', 'readwrite');
+          const values = tx.objectStore('values');
+          values.put(3, 'Level'); values.put(3, 'Tutorial'); values.put('100', 'Gold');
+          values.put(JSON.stringify({ Level: ${JSON.stringify(kFullTable)} }), 'BallData');
+          tx.oncomplete = () => { db.close(); resolve(true); }; }; })`);
+      const loadsBefore = phone.logLines(/scene "GamePlay" loaded/).length;
+      await phone.reload(url);
+      await waitFor('the play scene on the full table', 30000, async () =>
+        phone.logLines(/scene "GamePlay" loaded/).length > loadsBefore);
+      await sleep(2500);
+      const { Emulation } = phone.client;
+      for (const [name, metrics] of [['portrait', kScreen], ['landscape', { width: 844, height: 390, deviceScaleFactor: 2, mobile: true }]]) {
+        await Emulation.setDeviceMetricsOverride(metrics);
+        await sleep(1500);
+        const table = await phone.screenshot(path.join(out, `phone-table-${name}.png`));
+        const tower = pixels.fractionMatching(table, pixels.isTowerColour);
+        // Twelve white numbers in the lower half, where the table stands (the HUD's white is above it).
+        const digits = pixels.fractionMatching(table, pixels.isTextWhite, { top: 0.55, bottom: 0.95 });
+        // The share of slab colour depends on the random layout, and the tower is small on a phone on its side.
+        expect(tower > 0.002, `${name}: tower colours cover ${(100 * tower).toFixed(2)} % of the screen`);
+        expect(digits > (name === 'portrait' ? 0.006 : 0.002),
+          `${name}: the table's numbers cover ${(100 * digits).toFixed(3)} % of its band`);
+      }
+      await Emulation.setDeviceMetricsOverride(kScreen);
+      await sleep(1000);
+    });
+
+    await check('the settings opened during the drop hold the play and take the swipe; closed, it goes on', async () => {
+      // The drop button; the play is seen moving before the settings are opened over it.
+      let moving = 0;
+      for (let attempt = 0; attempt < 3 && moving < 0.005; ++attempt) {
+        await phone.tap(270, 580);
+        await sleep(400);
+        const a = await phone.screenshot();
+        await sleep(300);
+        moving = pixels.changedFraction(a, await phone.screenshot());
+      }
+      expect(moving >= 0.005, `the drop did not start (${(100 * moving).toFixed(2)} % of the screen moved)`);
+      await phone.tap(37, 75);  // the settings button
+      await sleep(1000);
+      const held = await phone.screenshot(path.join(out, 'phone-settings-over-drop.png'));
+      let x = kSwipe.fromX;
+      await phone.touch('touchStart', x, kSwipe.y);
+      while (x < kSwipe.toX) { x += kSwipe.step; await phone.touch('touchMove', x, kSwipe.y); }
+      await phone.touch('touchEnd', x, kSwipe.y);
+      await sleep(1000);
+      const stillHeld = await phone.screenshot();
+      const moved = pixels.changedFraction(held, stillHeld);
+      expect(moved < 0.002, `${(100 * moved).toFixed(2)} % of the screen changed under the settings during a swipe`);
+      await phone.tap(310, 180);  // the settings' close button
+      await sleep(800);
+      const a = await phone.screenshot();
+      await sleep(500);
+      const b = await phone.screenshot(path.join(out, 'phone-drop-after-settings.png'));
+      const going = pixels.changedFraction(a, b);
+      expect(going > 0.005, `only ${(100 * going).toFixed(2)} % of the screen changed in half a second after the settings closed`);
+    });
+
     await check('the console shows no error', async () => {
       const errors = phone.errors();
       expect(errors.length === 0, `${errors.length} errors, first: ${errors.length ? errors[0].text : ''}`);

@@ -53,6 +53,7 @@ struct FrameTime {
   float fixedDeltaTime = 0.02f;  // physics step
   double fixedTime = 0;
   float maximumDeltaTime = 1.0f / 3.0f;  // a longer frame is counted as this long
+  float timeScale = 1.0f;        // game time per real second; 0 holds everything timed still (no fixed steps)
   int64_t frameCount = 0;
   int targetFrameRate = -1;      // -1: platform default
   bool inFixedStep = false;

@@ -75,6 +75,10 @@ class Runtime {
   void RunSeconds(float seconds, float deltaSeconds = 1.0f / 60.0f);
   const FrameTime& Time() const { return time_; }
   void SetTargetFrameRate(int fps) { time_.targetFrameRate = fps; }
+  // From the next frame on, deltaTime and time advance `scale` times the real time (0: the game holds
+  // still: no fixed step, routine wait, scheduled call or tween moves on; frames, input and drawing go on).
+  // unscaledDeltaTime stays the real one. A negative or non-finite scale counts as 1.
+  void SetTimeScale(float scale) { time_.timeScale = scale >= 0.0f && scale < 1e6f ? scale : 1.0f; }
   const Clock& GetClock() const { return *clock_; }
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }

@@ -157,7 +157,7 @@ void Runtime::RunInvokes() {
 void Runtime::StepFrame(float dt) {
   if (!(dt >= 0.0f) || !std::isfinite(dt)) dt = 0.0f;
   time_.unscaledDeltaTime = dt;
-  time_.deltaTime = std::min(dt, time_.maximumDeltaTime);
+  time_.deltaTime = std::min(dt, time_.maximumDeltaTime) * time_.timeScale;
   time_.time += double(time_.deltaTime);
   time_.smoothDeltaTime = time_.frameCount == 0 ? dt : time_.smoothDeltaTime * 0.8f + dt * 0.2f;
   if (virtualClock_) virtualClock_->AdvanceSeconds(dt);

@@ -3,6 +3,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/desktop/LocalServices.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/RenderServer.h"
 #include "platform/sdl/GlRenderBackend.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
@@ -25,6 +26,8 @@ SdlVideo InstallWebBackends(Runtime& runtime) {
   window.examineRenderer = ExamineBrowserRenderer;
   SdlVideo video = InstallSdlVideo(runtime, window);
   if (!video) return video;
+  // A still table is not drawn again every animation frame: the canvas keeps showing the last one.
+  video.server->SetSkipsStillFrames(true);
   WatchContextLoss(*video.backend);
   InstallSdlInput(runtime);
   ForwardBrowserBackToGame();

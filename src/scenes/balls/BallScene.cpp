@@ -29,6 +29,7 @@
 #include "scenes/assets/NumberSprites.h"
 #include "scenes/assets/Palette.h"
 #include "scenes/assets/TowerMeshes.h"
+#include "scenes/balls/BallColliderSize.h"
 #include "view/BallNumber.h"
 #include "view/DamageSlabNotice.h"
 
@@ -194,6 +195,9 @@ BallController* BuildBallTemplate(engine::Runtime& rt, BallData_Asset& data, Gam
 
   AddBallNumber(rt, ball, filter);
   ball->AddComponent<DamageSlabWatch>()->controller = controller;
+  auto* size = ball->AddComponent<BallColliderSize>();
+  size->sphere = sphere;
+  size->controller = controller;
 
   splash->ballController = controller;
   splash->splashTemplate = BuildSplashMark(rt);

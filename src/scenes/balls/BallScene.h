@@ -17,7 +17,7 @@ class GenericTriggerEnter;
 
 namespace scenes {
 
-inline constexpr float kBallVisualRadius = 0.18f;  // the ball's solid radius before the direction trigger
+inline constexpr float kBallVisualRadius = 0.18f;  // a model of size factor 1 drawn on a ball (BallColliderSize)
 inline constexpr float kDropDepth = -1.082f;       // z of every drop point, over the middle of the ring
 
 // Fills `data` with one entry per ball level, each pointing at a model template that survives scene loads.

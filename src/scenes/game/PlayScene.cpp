@@ -23,9 +23,11 @@
 #include "scenes/game/ButtonClicks.h"
 #include "tower/Slab_Creatioin_Manager.h"
 #include "view/CameraManager.h"
+#include "view/CameraPunch.h"
 #include "view/DepthTexture.h"
 #include "view/GameHints.h"
 #include "view/PanelStack.h"
+#include "view/PlayPause.h"
 #include "view/RowsLeft.h"
 #include "scenes/UiKit.h"
 #include "platform/ui/Canvas.h"
@@ -58,6 +60,7 @@ engine::Camera* BuildCamera(engine::Runtime& rt) {
   manager->menuEuler = kMenuCameraEuler;
   manager->menuFieldOfView = kMenuFieldOfView;
   o->AddComponent<DepthTexture>();
+  o->AddComponent<CameraPunch>()->camera = camera;  // a beat on every row released
   o->SetActive(true);
 
   engine::SceneObject* sun = rt.CreateObject("Directional Light");
@@ -139,6 +142,15 @@ PlayScene BuildPlayScene(engine::Runtime& rt, GameAssets& assets) {
       {scene.mergeUi.tutorial1Dialog, [tutorial] { tutorial->TurnOffTutorial1UIBtn(); }, {}},
   };
   stackObject->SetActive(true);
+
+  // The panels that hold the screen hold the play too while they are open.
+  engine::SceneObject* pauseObject = rt.CreateObject("Play Pause");
+  pauseObject->SetActive(false);
+  auto* pause = pauseObject->AddComponent<PlayPause>();
+  pause->panels = {scene.hud.settingsPanel, scene.hud.levelCompletePanel};
+  pause->playOverlay = scene.hud.gamePlay;
+  pause->gameSetting = &setting;
+  pauseObject->SetActive(true);
 
   engine::SceneObject* hider = rt.CreateObject("Hide On Play");
   hider->SetActive(false);

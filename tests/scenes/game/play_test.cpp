@@ -9,6 +9,9 @@
 #include "merge/Tutorial_Manager.h"
 #include "platform/headless/HeadlessAudioServer.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "view/CameraController.h"
+#include "view/CameraPunch.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
 #include "platform/input/PointerInput.h"
@@ -230,6 +233,80 @@ TEST(GamePlay, ReleasedBallIsCapturedByTheEmptySlotUnderIt) {
   std::vector<int> expected(table->positions.size(), 0);
   expected[std::size_t(to)] = 1;
   EXPECT_EQ(game.assets.gameData.GetBallData().Level, expected);
+}
+
+// The settings opened during a drop hold the play: the balls and the tower stay where they are however long
+// the panel is open, and go on from there once it is closed, to an outcome as usual.
+TEST(GamePlay, SettingsOpenedDuringTheDropHoldThePlayUntilClosed) {
+  HeadlessGame game;
+  game.store.SetInt("Level", 3);
+  game.store.SetInt("Tutorial", 3);
+  game.assets.gameData.SetBallData(Position_Struct{{2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+  game.rt.Scenes().LoadScene(scenes::kPlayScene);
+  ASSERT_TRUE(game.WaitForPlayScene(5));
+  ASSERT_TRUE(game.bot.Click(game.Button("Drop Button")));
+  game.bot.Seconds(1.0);
+  const auto ballPlaces = [&] {
+    std::vector<glm::vec3> at;
+    for (engine::SceneObject* ball : game.rt.FindWithTag("Ball")) at.push_back(ball->GetTransform().Position());
+    return at;
+  };
+  ASSERT_FALSE(ballPlaces().empty());
+  ASSERT_TRUE(game.bot.Click(game.Button("Settings Button")));
+  const std::vector<glm::vec3> held = ballPlaces();
+  const double gameTime = game.rt.Time().time;
+  engine::Transform& camera = engine::Camera::Main()->GetTransform();
+  const glm::vec3 cameraAt = camera.Position();
+  game.bot.Seconds(3.0);  // longer than any ball takes to go down a row
+  EXPECT_EQ(ballPlaces(), held) << "the balls went on under the settings";
+  EXPECT_EQ(camera.Position(), cameraAt) << "the camera went on gliding under the settings";
+  EXPECT_EQ(game.rt.Time().time, gameTime);
+  EXPECT_FALSE(game.assets.setting.IsGameDecisionStatus());
+
+  ASSERT_TRUE(game.bot.Click(game.Button("Close Button")));
+  game.bot.Seconds(0.5);
+  EXPECT_NE(ballPlaces(), held) << "the play did not go on after the settings closed";
+  EXPECT_EQ(game.rt.Time().timeScale, 1.0f);
+  EXPECT_TRUE(game.bot.AimUntilDecided(game.assets.setting, 90.0)) << "the level never ended after the pause";
+}
+
+// Each row released during the fall gives the camera a short beat: the view narrows a little and comes back
+// to exactly the play view, while the follow goes on as before.
+TEST(GamePlay, RowReleaseGivesTheCameraAShortBeatBackToThePlayView) {
+  HeadlessGame game;
+  game.store.SetInt("Level", 3);
+  game.store.SetInt("Tutorial", 3);
+  game.assets.gameData.SetBallData(Position_Struct{{7, 7, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+  game.rt.Scenes().LoadScene(scenes::kPlayScene);
+  ASSERT_TRUE(game.WaitForPlayScene(5));
+  ASSERT_TRUE(game.bot.Click(game.Button("Drop Button")));
+  auto* camera = engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  CameraController* follow = nullptr;
+  engine::SceneObject* firstRow = nullptr;
+  game.bot.MeasureGapColumn();
+  for (int i = 0; i < 60 * 20 && !(follow && firstRow && follow->target.Get() != firstRow); ++i) {
+    if (firstRow) game.bot.AimStep();  // the balls go down where the gaps are turned under them
+    else game.bot.Frames(1);
+    ASSERT_EQ(engine::Camera::Main(), camera) << "the level ended before a row was released";
+    follow = camera->Owner().GetComponent<CameraController>();
+    if (follow && follow->allow && !firstRow) firstRow = follow->target.Get();
+  }
+  ASSERT_TRUE(follow && firstRow && follow->target.Get() != firstRow) << "no row was released";
+  const float playView = 64.0f;
+  float narrowest = camera->fieldOfView;
+  for (int i = 0; i < 12; ++i) {
+    game.bot.Frames(1);
+    narrowest = std::min(narrowest, camera->fieldOfView);
+  }
+  EXPECT_LT(narrowest, playView - 0.5f) << "no beat on the release";
+  EXPECT_GT(narrowest, playView - 3.0f) << "the beat is not small";
+  // Rows released one right after the other run into one beat; after the last it is the play view again.
+  auto* punch = camera->Owner().GetComponent<CameraPunch>();
+  ASSERT_NE(punch, nullptr);
+  for (int i = 0; i < 120 && punch->Punching(); ++i) game.bot.Frames(1);
+  EXPECT_FALSE(punch->Punching()) << "the beat goes on for two seconds";
+  EXPECT_FLOAT_EQ(camera->fieldOfView, playView) << "the view does not come back";
 }
 
 // Every button of the play scene makes a sound when clicked: its own (drop, purchase) or the click. Each is

@@ -4,6 +4,9 @@
 #include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "merge/MergeManager.h"
+#include "merge/Mergeable.h"
+#include "view/BallNumber.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/sdl/Screenshot.h"
@@ -275,8 +278,23 @@ struct ScreensAtSize : ScreensFixture, ::testing::WithParamInterface<glm::ivec2>
 
 TEST_P(ScreensAtSize, NothingOfTheHudCoversTheFallingBalls) {
   const char* hudParts[] = {"Level Text", "Gold Counter", "Settings Button", "Rows Left"};
+  LoadPlay(3, 3, "20", {1, 1, 2, 3, 2, 1, 4, 5, 6, 7, 8, 9});
+  engine::Image menu = Shot("menu_full" + Suffix());
+  // A number on every table ball: its label shows the ball's level, and white digits are drawn where it is.
+  auto* table = rt.FindObjectOfType<MergeManager>();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->TableBalls().size(), 12u);
+  for (Mergeable* ball : table->TableBalls()) {
+    auto* number = ball->Owner().GetComponent<BallNumber>();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->ShownLevel(), ball->Level);
+    const glm::vec3 at = engine::Camera::Main()->WorldToScreenPoint(ball->GetTransform().Position());
+    const int r = int(10.0f * float(rt.Screen().height) / 1280.0f * (rt.Screen().width > rt.Screen().height ? 1.6f : 1.0f));
+    const double digits = Share(menu, int(at.x) - r, int(at.y) - r, int(at.x) + r, int(at.y) + r,
+                                [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; });
+    EXPECT_GT(digits, 0.08) << "no number seen on the level-" << ball->Level << " ball in slot " << ball->Index;
+  }
   LoadPlay(3, 3, "20", {1, 1, 2, 3, 2, 1});
-  Shot("menu" + Suffix());
   ASSERT_TRUE(bot.Click(Button("Drop Button")));
   int looked = 0;
   for (int step = 0; step < 60; ++step) {
@@ -311,6 +329,7 @@ TEST_P(ScreensAtSize, NothingOfTheHudCoversTheFallingBalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreensAtSize,
-                         ::testing::Values(glm::ivec2{720, 1280}, glm::ivec2{1080, 1920}, glm::ivec2{1280, 720}));
+                         ::testing::Values(glm::ivec2{720, 1280}, glm::ivec2{1080, 1920}, glm::ivec2{1280, 720},
+                                           glm::ivec2{1688, 780}));  // a phone on its side, 844x390 at 2x
 
 }  // namespace
