@@ -7,9 +7,12 @@ if(NOT EXISTS "${MT_WEB_DEPS}/lib/libSDL2.a")
 endif()
 enable_language(C)
 
-# Exceptions on every compile and link step, or the link misses the runtime's exception support.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Exceptions on every compile and link step, or the link misses the runtime's exception support. The
+# WebAssembly exceptions of the browsers themselves (Chrome and Chrome for Android since 2021, the phones
+# the web app is for), not emscripten's emulation of them, which wraps every call that may throw in a
+# call out to JavaScript: a smaller download and faster code.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # The whole program optimised at link time: code nothing reaches goes, which a phone then does not
 # download. (-Os would save another 5 % of the download but doubles the time the start's sound synthesis
 # takes: a phone waits for that on every start, the download only once.)
