@@ -77,9 +77,12 @@ add_library(mt_stb_implementation STATIC "${CMAKE_SOURCE_DIR}/src/platform/web/S
 target_include_directories(mt_stb_implementation SYSTEM PUBLIC "${mt_web_headers}/stb")
 add_library(PkgConfig::STB ALIAS mt_stb_implementation)
 
-# What the browser page needs from the linker: WebGL 2, SDL's own browser backend, IDBFS for the save.
+# What the browser page needs from the linker: WebGL 2, SDL's own browser backend, IDBFS for the save
+# of the older kind. Every draw reads buffers of its own, so none of the emulation of desktop GL's
+# client-side arrays (FULL_ES3) is linked: less code, and no pool of temporary buffers made with the
+# context.
 set(MT_WEB_LINK_OPTIONS
-    -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3
+    -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
     # SDL's browser audio calls two helpers of emscripten's library that this release does not pull in
     # by itself; one of them resumes the audio at the first touch, click or key, as browsers require.
