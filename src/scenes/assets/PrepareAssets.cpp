@@ -14,8 +14,8 @@
 namespace assets {
 namespace {
 
-// Every asset as a step of its own; the sounds (the costliest, a few milliseconds each) one clip or one
-// ball level's bounces a step.
+// Every asset as a step of its own (a ball level's three bounces are one step): each takes a phone a few
+// milliseconds at most.
 std::vector<std::function<void()>> AssetSteps() {
   std::vector<std::function<void()>> steps = {
       [] { RingPartMesh(); }, [] { RingPartColliderMesh(); }, [] { LastPlatformMesh(); }, [] { CenterPoleMesh(); },
@@ -29,29 +29,17 @@ std::vector<std::function<void()>> AssetSteps() {
   steps.push_back([] { MergeClips(); });
   steps.push_back([] { SlabDestroyClips(); });
   for (int level = 1; level <= BallModelCount(); ++level) steps.push_back([level] { BounceClips(level); });
-  steps.push_back([] {
-    SlabColorGradient();
-    CurrencySlabColorGradient();
-  });
+  steps.push_back([] { SlabColorGradient(); });
+  steps.push_back([] { CurrencySlabColorGradient(); });
   for (bool on : {true, false}) {
-    steps.push_back([on] {
-      CoinIconSprite(on);
-      PurchaseButtonSprite(on);
-      BallIconSprite(on);
-      SoundIconSprite(on);
-      VibrationIconSprite(on);
-    });
+    for (auto sprite : {CoinIconSprite, PurchaseButtonSprite, BallIconSprite, SoundIconSprite, VibrationIconSprite}) {
+      steps.push_back([sprite, on] { sprite(on); });
+    }
   }
-  steps.push_back([] {
-    SplashMarkSprite();
-    HandPointerSprite();
-    RoundedButtonSprite();
-    DropButtonSprite();
-    SettingsIconSprite();
-    CloseIconSprite();
-    WhitePixelSprite();
-    ProgressBarFillSprite();
-  });
+  for (auto sprite : {SplashMarkSprite, HandPointerSprite, RoundedButtonSprite, DropButtonSprite, SettingsIconSprite,
+                      CloseIconSprite, WhitePixelSprite, ProgressBarFillSprite}) {
+    steps.push_back([sprite] { sprite(); });
+  }
   return steps;
 }
 
