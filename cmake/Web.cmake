@@ -83,6 +83,9 @@ add_library(PkgConfig::STB ALIAS mt_stb_implementation)
 # context.
 set(MT_WEB_LINK_OPTIONS
     -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
+    # The renderer needs nothing beyond WebGL 2 itself: no extension is switched on for it (switching
+    # every one on took a slow phone's start about a second).
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
     # SDL's browser audio calls two helpers of emscripten's library that this release does not pull in
     # by itself; one of them resumes the audio at the first touch, click or key, as browsers require.

@@ -53,8 +53,8 @@ void MoveInOlderSave(engine::BrowserStore& store) {
   if (!std::filesystem::exists(path, error)) return;
   const auto read = engine::sqlite_kv::ReadKeyValueTable(WholeFile(path), WholeFile(path + "-wal"));
   if (!read.ok()) {
-    LOG_ERROR("the save of the older kind ({}) cannot be read ({}): starting from a new save, the file is kept",
-              path, read.error);
+    LOG_WARN("the save of the older kind ({}) cannot be read ({}): starting from a new save, the file is kept",
+             path, read.error);
     return;
   }
   int moved = 0, skipped = 0;
