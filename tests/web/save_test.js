@@ -408,15 +408,18 @@ async function olderSave(browser) {
       await browser.home.client.Storage.clearDataForOrigin({ origin: new URL(browser.url).origin, storageTypes: 'indexeddb' });
       await seedOlderSave(browser, c.bytes);
       for (let run = 0; run < 2; ++run) {
+        // The old file is read at a start that finds the new save empty, and only then: once copied in,
+        // never again; a damaged one again at each start until the game has written a value of its own.
+        const before = await browser.readSave();
+        const reads = before && Object.keys(before).length ? 0 : 1;
         const tab = await browser.newTab();
         try {
           await tab.open(browser.url);
           const line = await tab.waitForLog(kSaveLine, 30000);
           const [, level, gold] = kSaveLine.exec(line.text);
           expect(level === c.level && gold === c.gold, `run ${run + 1} opened level ${level}, gold ${gold}`);
-          // Read once: from the first start on, the new save holds values and the old file is not read again.
           const said = tab.logLines(c.line).length;
-          expect(said === (run === 0 ? 1 : 0), `run ${run + 1} said ${c.line} ${said} times`);
+          expect(said === reads, `run ${run + 1} said ${c.line} ${said} times, not ${reads}`);
         } finally {
           await browser.closeTab(tab);
         }
