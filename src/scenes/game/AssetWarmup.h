@@ -11,7 +11,7 @@ class AssetWarmup : public engine::Component {
   ENGINE_COMPONENT(AssetWarmup)
  public:
   // Work per frame: assets are made until this much of the frame has gone (always at least one).
-  float millisecondsPerFrame = 4.0f;
+  float millisecondsPerFrame = 2.0f;
 
   void OnUpdate() override;
 
