@@ -14,8 +14,8 @@ enable_language(C)
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 # The whole program optimised at link time: code nothing reaches goes, which a phone then does not
-# download. (-Os would save another 5 % of the download but doubles the time the start's sound synthesis
-# takes: a phone waits for that on every start, the download only once.)
+# download. (-Os would save another 5 % of the download but doubles the time the sound synthesis takes,
+# which the boot screens' frames share: a phone pays for that on every start, the download only once.)
 add_compile_options(-flto)
 add_link_options(-flto)
 # libc++ 13 of this emscripten lacks <coroutine> and std::bit_cast: small headers of ours fill in.
