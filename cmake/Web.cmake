@@ -7,12 +7,15 @@ if(NOT EXISTS "${MT_WEB_DEPS}/lib/libSDL2.a")
 endif()
 enable_language(C)
 
-# Exceptions on every compile and link step, or the link misses the runtime's exception support.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Exceptions on every compile and link step, or the link misses the runtime's exception support. The
+# WebAssembly exceptions of the browsers themselves (Chrome and Chrome for Android since 2021, the phones
+# the web app is for), not emscripten's emulation of them, which wraps every call that may throw in a
+# call out to JavaScript: a smaller download and faster code.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # The whole program optimised at link time: code nothing reaches goes, which a phone then does not
-# download. (-Os would save another 5 % of the download but doubles the time the start's sound synthesis
-# takes: a phone waits for that on every start, the download only once.)
+# download. (-Os would save another 5 % of the download but doubles the time the sound synthesis takes,
+# which the boot screens' frames share: a phone pays for that on every start, the download only once.)
 add_compile_options(-flto)
 add_link_options(-flto)
 # libc++ 13 of this emscripten lacks <coroutine> and std::bit_cast: small headers of ours fill in.
@@ -74,9 +77,15 @@ add_library(mt_stb_implementation STATIC "${CMAKE_SOURCE_DIR}/src/platform/web/S
 target_include_directories(mt_stb_implementation SYSTEM PUBLIC "${mt_web_headers}/stb")
 add_library(PkgConfig::STB ALIAS mt_stb_implementation)
 
-# What the browser page needs from the linker: WebGL 2, SDL's own browser backend, IDBFS for the save.
+# What the browser page needs from the linker: WebGL 2, SDL's own browser backend, IDBFS for the save
+# of the older kind. Every draw reads buffers of its own, so none of the emulation of desktop GL's
+# client-side arrays (FULL_ES3) is linked: less code, and no pool of temporary buffers made with the
+# context.
 set(MT_WEB_LINK_OPTIONS
-    -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3
+    -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
+    # The renderer needs nothing beyond WebGL 2 itself: no extension is switched on for it (switching
+    # every one on took a slow phone's start about a second).
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
     # SDL's browser audio calls two helpers of emscripten's library that this release does not pull in
     # by itself; one of them resumes the audio at the first touch, click or key, as browsers require.

@@ -27,7 +27,8 @@ int main() {
 
   auto runtimeOwner = std::make_unique<engine::Runtime>(engine::RuntimeOptions{.virtualClock = false});
   engine::Runtime& runtime = *runtimeOwner;
-  engine::SdlVideo video = app::InstallGameBackends(runtime);
+  auto videoOwner = std::make_unique<engine::SdlVideo>(app::InstallGameBackends(runtime));
+  engine::SdlVideo& video = *videoOwner;
   if (!video) {
     std::fprintf(stderr, "merge_tower: cannot open the game window: %s\n", video.error.c_str());
     return 1;
@@ -39,6 +40,11 @@ int main() {
   runtime.Scenes().LoadScene(scenes::kBootScene);
   engine::MainLoopOptions loop;
   loop.screenshotDirectory = save.folder.string();
+  if constexpr (engine::kFramesOutliveMain) {
+    // The page's frames go on using all of it once main is left (the browser's loop unwinds main's
+    // stack, running its destructors): it lives as long as the page.
+    (void)videoOwner.release(), (void)runtimeOwner.release(), (void)assetsOwner.release(), (void)saveOwner.release();
+  }
   engine::RunMainLoop(runtime, *video.window, loop);
   return 0;
 }

@@ -369,44 +369,72 @@ db.commit()
   return bytes;
 }
 
+// Puts `bytes` into IDBFS's database as the older kind of save file, as the page of that kind left it.
+function seedOlderSave(browser, bytes) {
+  return browser.home.evaluate(`new Promise((resolve, reject) => {
+    const open = indexedDB.open('/persist', 21);
+    open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+    open.onsuccess = () => {
+      const db = open.result, tx = db.transaction('FILE_DATA', 'readwrite'), files = tx.objectStore('FILE_DATA');
+      const now = new Date();
+      files.put({ timestamp: now, mode: 16877 }, '/persist/merge-tower');
+      files.put({ timestamp: now, mode: 33188, contents: new Uint8Array([${Array.from(bytes).join(',')}]) }, '/persist/merge-tower/save.db');
+      tx.oncomplete = () => { db.close(); resolve(true); };
+      tx.onabort = () => reject(tx.error);
+    };
+    open.onerror = () => reject(open.error);
+  })`);
+}
+
+// The older file's bytes as IDBFS's database holds them now.
+function olderFileInIdbfs(browser) {
+  return browser.home.evaluate(`new Promise((resolve) => { const open = indexedDB.open('/persist');
+    open.onsuccess = () => { const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/persist/merge-tower/save.db');
+      get.onsuccess = () => { open.result.close(); resolve(get.result ? Array.from(get.result.contents) : null); }; }; })`);
+}
+
 async function olderSave(browser) {
-  await check('a save of the older kind loads once, is copied in, and the old file is left as it was', async () => {
-    const bytes = olderSaveFile();
-    await browser.home.client.Storage.clearDataForOrigin({ origin: new URL(browser.url).origin, storageTypes: 'indexeddb' });
-    await browser.home.evaluate(`new Promise((resolve, reject) => {
-      const open = indexedDB.open('/persist', 21);
-      open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
-      open.onsuccess = () => {
-        const db = open.result, tx = db.transaction('FILE_DATA', 'readwrite'), files = tx.objectStore('FILE_DATA');
-        const now = new Date();
-        files.put({ timestamp: now, mode: 16877 }, '/persist/merge-tower');
-        files.put({ timestamp: now, mode: 33188, contents: new Uint8Array([${Array.from(bytes).join(',')}]) }, '/persist/merge-tower/save.db');
-        tx.oncomplete = () => { db.close(); resolve(true); };
-        tx.onabort = () => reject(tx.error);
-      };
-      open.onerror = () => reject(open.error);
-    })`);
-    for (let run = 0; run < 2; ++run) {
-      const tab = await browser.newTab();
-      try {
-        await tab.open(browser.url);
-        const line = await tab.waitForLog(kSaveLine, 30000);
-        const [, level, gold] = kSaveLine.exec(line.text);
-        expect(level === '7' && gold === '1234', `run ${run + 1} opened level ${level}, gold ${gold}`);
-        const copied = tab.logLines(/older kind .* copied in/).length;
-        expect(copied === (run === 0 ? 1 : 0), `run ${run + 1} copied the older save in ${copied} times`);
-      } finally {
-        await browser.closeTab(tab);
+  const good = olderSaveFile();
+  // A damaged copy: the pages after the first cut off, as a storage that lost part of the file leaves it.
+  const damaged = good.subarray(0, 100 + 8);
+  const cases = [
+    { what: 'a save of the older kind loads once, is copied in, and the old file is left as it was', bytes: good,
+      level: '7', gold: '1234', line: /older kind .* copied in/, saved: { Level: 7, Gold: '1234', BallData: '{"Level":[2,0,1,0,0,0]}' } },
+    { what: 'a damaged save of the older kind: one line, a new game, the old file left as it was', bytes: damaged,
+      level: '1', gold: '0', line: /older kind .* cannot be read/, saved: null },
+  ];
+  for (const c of cases) {
+    await check(c.what, async () => {
+      await browser.home.client.Storage.clearDataForOrigin({ origin: new URL(browser.url).origin, storageTypes: 'indexeddb' });
+      await seedOlderSave(browser, c.bytes);
+      for (let run = 0; run < 2; ++run) {
+        // The old file is read at a start that finds the new save empty, and only then: once copied in,
+        // never again; a damaged one again at each start until the game has written a value of its own.
+        const before = await browser.readSave();
+        const reads = before && Object.keys(before).length ? 0 : 1;
+        const tab = await browser.newTab();
+        try {
+          await tab.open(browser.url);
+          const line = await tab.waitForLog(kSaveLine, 30000);
+          const [, level, gold] = kSaveLine.exec(line.text);
+          expect(level === c.level && gold === c.gold, `run ${run + 1} opened level ${level}, gold ${gold}`);
+          const said = tab.logLines(c.line).length;
+          expect(said === reads, `run ${run + 1} said ${c.line} ${said} times, not ${reads}`);
+        } finally {
+          await browser.closeTab(tab);
+        }
       }
-    }
-    const saved = await browser.readSave();
-    expect(saved && saved.Level === 7 && saved.Gold === '1234' && saved.BallData === '{"Level":[2,0,1,0,0,0]}',
-      `IndexedDB holds ${JSON.stringify(saved)}`);
-    const oldFile = await browser.home.evaluate(`new Promise((resolve) => { const open = indexedDB.open('/persist');
-      open.onsuccess = () => { const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/persist/merge-tower/save.db');
-        get.onsuccess = () => { open.result.close(); resolve(get.result ? get.result.contents.length : 0); }; }; })`);
-    expect(oldFile === bytes.length, `the old file in IndexedDB has ${oldFile} bytes, not ${bytes.length}`);
-  });
+      if (c.saved) {
+        const saved = await browser.readSave();
+        for (const [key, value] of Object.entries(c.saved)) {
+          expect(saved && saved[key] === value, `IndexedDB holds ${JSON.stringify(saved)}`);
+        }
+      }
+      const oldFile = await olderFileInIdbfs(browser);
+      expect(oldFile && Buffer.from(oldFile).equals(Buffer.from(c.bytes)),
+        `the old file in IndexedDB has ${oldFile ? oldFile.length : 0} bytes, not the ${c.bytes.length} it had`);
+    });
+  }
 }
 
 async function main() {

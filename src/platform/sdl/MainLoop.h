@@ -20,6 +20,14 @@ namespace engine {
 class Runtime;
 class SdlWindow;
 
+// True where RunMainLoop leaves its caller for good (the browser): what the frames use must then
+// outlive the caller's stack.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kFramesOutliveMain = true;
+#else
+inline constexpr bool kFramesOutliveMain = false;
+#endif
+
 struct MainLoopOptions {
   std::string screenshotDirectory;  // F12 writes a PNG there; empty: no screenshot key
   long long maxFrames = -1;         // stop after this many frames (tools); -1: until quit

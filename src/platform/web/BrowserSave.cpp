@@ -1,12 +1,15 @@
 #include "platform/web/BrowserSave.h"
 
 #include "platform/core/Log.h"
-#include "platform/store/SqliteStore.h"
+#include "platform/store/SqliteKvReader.h"
 #include "platform/store/StoreBatch.h"
 
 #include <emscripten/emscripten.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -37,20 +40,40 @@ std::string PageSnapshot() {
   return text;
 }
 
-// Copies every readable value of the older save file in as one commit.
+std::string WholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Copies every readable value of the older save file in as one commit. The file is only read: whatever
+// happens here, it stays in IndexedDB as it was.
 void MoveInOlderSave(engine::BrowserStore& store) {
+  const std::string path = engine::web::kOlderSaveFile;
   std::error_code error;
-  if (!std::filesystem::exists(engine::web::kOlderSaveFile, error)) return;
-  // Opening may tidy the file in the page's memory; the copy in IndexedDB is never written again.
-  engine::SqliteStore older(engine::web::kOlderSaveFile);
-  int moved = 0;
+  if (!std::filesystem::exists(path, error)) return;
+  const auto read = engine::sqlite_kv::ReadKeyValueTable(WholeFile(path), WholeFile(path + "-wal"));
+  if (!read.ok()) {
+    LOG_WARN("the save of the older kind ({}) cannot be read ({}): starting from a new save, the file is kept",
+             path, read.error);
+    return;
+  }
+  int moved = 0, skipped = 0;
   {
     engine::StoreBatch batch(store);
-    older.Values().ForEachValue(
-        [&](std::string_view key, std::int32_t value) { store.SetInt(key, value), ++moved; },
-        [&](std::string_view key, std::string_view value) { store.SetString(key, value), ++moved; });
+    for (const auto& row : read.rows) {
+      const auto* integer = std::get_if<std::int64_t>(&row.value);
+      if (integer != nullptr && *integer >= std::numeric_limits<std::int32_t>::min() &&
+          *integer <= std::numeric_limits<std::int32_t>::max()) {
+        store.SetInt(row.key, static_cast<std::int32_t>(*integer)), ++moved;
+      } else if (const auto* text = std::get_if<std::string>(&row.value)) {
+        store.SetString(row.key, *text), ++moved;
+      } else {
+        ++skipped;  // the game could not read it either; the file keeps it
+      }
+    }
   }
-  LOG_INFO("the save of the older kind ({}) was copied in: {} values", engine::web::kOlderSaveFile, moved);
+  LOG_INFO("the save of the older kind ({}) was copied in: {} values{}", path, moved,
+           skipped > 0 ? fmt::format(" ({} unreadable ones left in the file)", skipped) : "");
 }
 
 }  // namespace

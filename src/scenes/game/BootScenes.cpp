@@ -8,6 +8,7 @@
 #include "platform/ui/UIText.h"
 #include "scenes/assets/BallModels.h"
 #include "scenes/assets/UiSprites.h"
+#include "scenes/game/AssetWarmup.h"
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
 #include "scenes/UiKit.h"
@@ -30,6 +31,9 @@ void Backdrop(engine::Runtime& rt) {
   camera->backgroundBottomColor = kBackdropBottom;
 }
 
+// Every boot screen makes the game's assets while it shows.
+void Warmup(engine::Runtime& rt) { rt.CreateObject("Asset Warmup")->AddComponent<AssetWarmup>(); }
+
 engine::SceneObject* Title(engine::Runtime& rt, engine::SceneObject* canvas, float y) {
   engine::SceneObject* title = ui::Rect(rt, "Title", canvas, {0.5f, 0.5f}, {680, 140}, {0, y});
   ui::Text(title, "MERGE TOWER", 88);
@@ -40,6 +44,7 @@ engine::SceneObject* Title(engine::Runtime& rt, engine::SceneObject* canvas, flo
 
 void BuildBootScene(engine::Runtime& rt) {
   Backdrop(rt);
+  Warmup(rt);
   Title(rt, &ui::Canvas(rt, "Boot Canvas", 0)->Owner(), kTitleY);
   engine::SceneObject* o = rt.CreateObject("SDKManager");
   o->AddComponent<SDKManager>();
@@ -47,6 +52,7 @@ void BuildBootScene(engine::Runtime& rt) {
 
 void BuildSplashScene(engine::Runtime& rt) {
   Backdrop(rt);
+  Warmup(rt);
   engine::SceneObject* canvas = &ui::Canvas(rt, "Splash Canvas", 0)->Owner();
   Title(rt, canvas, kTitleY);
   engine::SceneObject* ball = ui::Rect(rt, "Ball", canvas, {0.5f, 0.5f}, {200, 200}, {0, -90});
@@ -61,6 +67,7 @@ void BuildSplashScene(engine::Runtime& rt) {
 
 void BuildLoadingScene(engine::Runtime& rt) {
   Backdrop(rt);
+  Warmup(rt);
   engine::SceneObject* canvas = &ui::Canvas(rt, "Loading Canvas", 0)->Owner();
   Title(rt, canvas, kTitleY);
   engine::SceneObject* track = ui::Rect(rt, "Loading Bar", canvas, {0.5f, 0.5f}, {520, 44}, {0, -80});

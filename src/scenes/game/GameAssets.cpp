@@ -52,6 +52,11 @@ GameAssets::GameAssets(engine::KeyValueStore& store, bool soundOn) : gameData(st
   levels.SetDefaultLevel(DefaultLevelRecord());
 
   sounds.gameSetting = &setting;
+}
+
+void GameAssets::FillSounds() {
+  if (soundsFilled_) return;
+  soundsFilled_ = true;
   sounds.SurfaceLand = assets::SurfaceLandClip();
   sounds.Slab_Break_Point_Sound = assets::SlabBreakPointClip();
   sounds.LevelWinSound = assets::LevelWinClip();

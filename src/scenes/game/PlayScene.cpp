@@ -92,6 +92,7 @@ void BuildPole(engine::Runtime& rt, const Level& record) {
 }  // namespace
 
 PlayScene BuildPlayScene(engine::Runtime& rt, GameAssets& assets) {
+  assets.FillSounds();  // what the boot screens have not made yet is made now
   PlayScene scene;
   GameSetting& setting = assets.setting;
   scene.camera = BuildCamera(rt);
