@@ -1,6 +1,7 @@
 // The real scenes in a real GL window (Xvfb or SDL's offscreen driver), driven through SDL's own event queue
 // (mouse presses, moves and releases), with a screenshot of every screen that matters. The pictures are kept
 // in the build folder (tests/screenshots/) and each is checked for what must be on it.
+#include "balls/BallController.h"
 #include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "merge/MergeManager.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/ui/UIText.h"
+#include "scenes/balls/BallColliderSize.h"
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
 #include "support/game_window.h"
@@ -294,7 +296,7 @@ TEST_P(ScreensAtSize, NothingOfTheHudCoversTheFallingBalls) {
                                 [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; });
     EXPECT_GT(digits, 0.08) << "no number seen on the level-" << ball->Level << " ball in slot " << ball->Index;
   }
-  LoadPlay(3, 3, "20", {1, 1, 2, 3, 2, 1});
+  // The drop from that full table: twelve balls through the funnels at once.
   ASSERT_TRUE(bot.Click(Button("Drop Button")));
   int looked = 0;
   for (int step = 0; step < 60; ++step) {
@@ -307,7 +309,10 @@ TEST_P(ScreensAtSize, NothingOfTheHudCoversTheFallingBalls) {
       const glm::vec3 at = camera->WorldToScreenPoint(ball->GetTransform().Position());
       if (at.z <= 0) continue;
       ++looked;
-      const float radius = 24.0f * float(rt.Screen().height) / 1280.0f;  // about a ball's size on this screen
+      // The ball's model as drawn: its level's radius, seen across the screen.
+      const float worldRadius = scenes::BallColliderSize::RadiusForLevel(ball->GetComponent<BallController>()->GetLevel());
+      const glm::vec3 side = ball->GetTransform().Position() + camera->GetTransform().Right() * worldRadius;
+      const float radius = glm::length(glm::vec2(camera->WorldToScreenPoint(side)) - glm::vec2(at));
       for (const char* name : hudParts) {
         auto* rect = rt.Find(name)->GetComponent<engine::RectTransform>();
         const engine::UIRect r = rect->ScreenRect();
