@@ -95,10 +95,9 @@ void BallNumber::OnLateUpdate() {
     pop = std::sin(std::clamp(1.0f - popLeft_ / kPopSeconds, 0.0f, 1.0f) * 3.14159265f);
   }
   sprite->color = dropped_ && popLeft_ > 0.0f ? kDropFlash : glm::vec4(1);
-  if (engine::Camera* camera = MainCamera()) {
-    const bool covered = Covered(camera->GetTransform().Position());
-    if (sprite->Enabled() == covered) sprite->SetEnabled(!covered);
-  }
+  bool hide = hiddenByPanel_;
+  if (engine::Camera* camera = MainCamera()) hide = hide || Covered(camera->GetTransform().Position());
+  if (sprite->Enabled() == hide) sprite->SetEnabled(!hide);
   Place(pop);
 }
 

@@ -29,6 +29,9 @@ class BallNumber : public engine::Component {
 
   // The level shown (0 before the first frame).
   int ShownLevel() const { return shown_; }
+  // While a panel holds the screen no number is drawn: the dimmed play under it shows no digits through.
+  static void HideAll(bool hidden) { hiddenByPanel_ = hidden; }
+  static bool AllHidden() { return hiddenByPanel_; }
   void OnEnable() override;
   void OnDisable() override;
   void OnLateUpdate() override;
@@ -45,6 +48,7 @@ class BallNumber : public engine::Component {
   void Place(float pop);
 
   static inline std::vector<BallNumber*> everyNumber_;
+  static inline bool hiddenByPanel_ = false;
 
   engine::Camera* MainCamera();
 

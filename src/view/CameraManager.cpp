@@ -8,6 +8,9 @@
 #include "platform/render/RenderTweens.h"
 #include "platform/tween/Tweens.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The entry into play.
@@ -16,6 +19,8 @@ constexpr float kCameraGlideDelay = 0.25f;
 constexpr float kPlayFieldOfView = 64.0f;
 constexpr glm::vec3 kPlayCameraPosition{0.0f, 2.39f, -4.3f};
 constexpr glm::vec3 kPlayCameraEuler{40.0f, 0.0f, 0.0f};
+// The picture's slide is full up to a phone's shape and gone at a square screen.
+constexpr float kUprightAspect = 9.0f / 16.0f;
 
 }  // namespace
 
@@ -45,6 +50,17 @@ void CameraManager::OnDisable() {
 
 engine::Camera* CameraManager::GetCamera() { return cam.Get(); }
 
+float CameraManager::PlayLensShift(float aspect) const {
+  if (!(aspect > 0.0f) || !std::isfinite(playPictureDrop)) return 0.0f;
+  const float weight = std::clamp((1.0f - aspect) / (1.0f - kUprightAspect), 0.0f, 1.0f);
+  return -playPictureDrop * weight * playFraming_;
+}
+
+void CameraManager::OnLateUpdate() {
+  // Every frame: the window may change its shape during play (a phone turned on its side).
+  if (engine::Camera* camera = cam.Get()) camera->lensShift.y = PlayLensShift(camera->Aspect());
+}
+
 void CameraManager::EnterPlay(engine::SceneObject* firstRow) {
   engine::Camera* camera = cam.Get();
   if (!camera) {
@@ -68,6 +84,11 @@ void CameraManager::EnterPlay(engine::SceneObject* firstRow) {
         if (CameraController* c = followRef.Get()) c->allow = true;
       });
   engine::tween::Rotate(t, kPlayCameraEuler, kCameraGlideSeconds)
+      .SetDelay(kCameraGlideDelay)
+      .SetEase(engine::Ease::Linear);
+  engine::tween::To(
+      *this, [](CameraManager& m) { return m.playFraming_; }, [](CameraManager& m, float v) { m.playFraming_ = v; },
+      1.0f, kCameraGlideSeconds)
       .SetDelay(kCameraGlideDelay)
       .SetEase(engine::Ease::Linear);
 }

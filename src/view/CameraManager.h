@@ -20,10 +20,18 @@ class CameraManager : public engine::Component {
   glm::vec3 menuPosition{0.0f, 7.51f, -5.92f};
   glm::vec3 menuEuler{40.0f, 0.0f, 0.0f};
   float menuFieldOfView = 42.0f;
+  // During play on a phone held upright the picture slides down by this share of the screen's height, so
+  // the balls bouncing highest stay under the HUD's top band; it fades out towards square screens and is
+  // not used on wider ones, whose HUD keeps to the sides.
+  float playPictureDrop = 0.0f;
+
+  // The play view's slide for a screen of this aspect (width / height), as a lens shift's y.
+  float PlayLensShift(float aspect) const;
 
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnLateUpdate() override;
 
   // Answer to getCameraEvent; null when the camera is gone.
   engine::Camera* GetCamera();
@@ -32,4 +40,7 @@ class CameraManager : public engine::Component {
   void EnterPlay(engine::SceneObject* firstRow);
   // The follow's next target; the camera stays where there is no follow yet.
   void FollowRow(engine::SceneObject* row);
+
+ private:
+  float playFraming_ = 0.0f;  // 0 in the menu view, 1 once the glide into play is done
 };

@@ -1,5 +1,7 @@
 #include "view/PanelStack.h"
 
+#include "view/BallNumber.h"
+
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -27,8 +29,10 @@ void PanelStack::OnUpdate() {
 
 void PanelStack::Cover() {
   // What the open panels cover now; canvases no longer covered come back.
+  bool holding = false;
   for (Panel& p : panels) {
     if (!IsOpen(p.object)) continue;
+    holding = holding || !p.covers.empty();
     for (auto& c : p.covers) {
       engine::Canvas* canvas = c.Get();
       if (!canvas || !canvas->Enabled()) continue;
@@ -48,10 +52,12 @@ void PanelStack::Cover() {
     if (engine::Canvas* canvas = it->Get()) canvas->SetEnabled(true);
     it = covered_.erase(it);
   }
+  BallNumber::HideAll(holding);
 }
 
 void PanelStack::OnDisable() {
   for (auto& c : covered_)
     if (engine::Canvas* canvas = c.Get()) canvas->SetEnabled(true);
   covered_.clear();
+  BallNumber::HideAll(false);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The play screen's panels in one place. The game's "back" (Escape, the phone's back key or gesture)
 // closes the topmost open panel that can be closed; an outcome dialog is never closed this way. While a
-// panel that hides what is under it is open, the canvases below it are switched off, so nothing of a
-// lower panel shows through its dimmed backdrop and nothing under it takes a press.
+// panel that hides what is under it is open (one with canvases to cover), the canvases below it are
+// switched off, so nothing of a lower panel shows through its dimmed backdrop and nothing under it takes a
+// press; the balls' numbers are hidden too, so no digits show through the backdrop either.
 #include "platform/core/Component.h"
 
 #include <functional>

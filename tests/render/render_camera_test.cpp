@@ -56,6 +56,29 @@ TEST_F(RenderCamera, RaysAndScreenToWorldInvertWorldToScreen) {
   }
 }
 
+TEST_F(RenderCamera, ALensShiftSlidesThePictureAndRaysFollowIt) {
+  const Transform& t = camera->GetTransform();
+  const glm::vec3 ahead = t.Position() + t.Forward() * 10.0f;
+  const glm::vec3 aside = ahead + t.Right() * 1.5f - t.Up() * 2.0f;
+  const glm::vec3 before = camera->WorldToScreenPoint(aside);
+  struct Case {
+    glm::vec2 asked, used;
+  };
+  const Case cases[] = {{{0, -0.17f}, {0, -0.17f}}, {{0.1f, 0.2f}, {0.1f, 0.2f}}, {{2, -3}, {0.5f, -0.5f}}, {{NAN, INFINITY}, {0, 0}}};
+  for (const Case& c : cases) {
+    camera->lensShift = c.asked;
+    // Everything slides by the same share of the screen, the distance in front stays.
+    const glm::vec3 centre = camera->WorldToScreenPoint(ahead), moved = camera->WorldToScreenPoint(aside);
+    EXPECT_NEAR(centre.x, 360.0f + c.used.x * 720.0f, 0.05f);
+    EXPECT_NEAR(centre.y, 640.0f + c.used.y * 1280.0f, 0.05f);
+    EXPECT_NEAR(moved.x - before.x, c.used.x * 720.0f, 0.05f);
+    EXPECT_NEAR(moved.y - before.y, c.used.y * 1280.0f, 0.05f);
+    EXPECT_NEAR(moved.z, before.z, 1e-4f);
+    // A press on the shifted picture finds the point drawn there.
+    EXPECT_LT(glm::distance(camera->ScreenToWorldPoint(moved), aside), 1e-3f);
+  }
+}
+
 TEST_F(RenderCamera, FollowsTheScreenSizeAndClampsNonsenseSettings) {
   rt.Screen().width = 1080;
   rt.Screen().height = 1920;

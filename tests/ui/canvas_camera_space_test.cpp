@@ -34,10 +34,12 @@ void ExpectNear2(const glm::vec2& actual, const glm::vec2& expected, float toler
 
 glm::vec2 ToScreen(const glm::mat4& m, const glm::vec3& local) { return glm::vec2(m * glm::vec4(local, 1)); }
 
-// The canvas stands planeDistance in front of the camera, turned like it.
+// The canvas stands planeDistance in front of the camera, turned like it, where the screen's centre is
+// seen (on the forward axis unless the picture is shifted).
 void ExpectInFrontOf(const Canvas& canvas, const Camera& camera, float distance) {
   const Transform& eye = camera.GetTransform();
-  const glm::vec3 expected = eye.Position() + eye.Forward() * distance;
+  const glm::vec3 expected =
+      camera.ScreenToWorldPoint({float(camera.PixelWidth()) / 2, float(camera.PixelHeight()) / 2, distance});
   const glm::vec3 at = canvas.GetTransform().Position();
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(at[i], expected[i], 1e-3f * std::max(1.0f, distance));
   EXPECT_NEAR(std::fabs(glm::dot(canvas.GetTransform().Rotation(), eye.Rotation())), 1.0f, 1e-5f);
@@ -49,6 +51,7 @@ struct SpaceCase {
   float match;
   glm::vec3 cameraPosition, cameraEuler;
   float fieldOfView, planeDistance;
+  glm::vec2 lensShift{0};
 };
 
 void PrintTo(const SpaceCase& c, std::ostream* os) { *os << c.name; }
@@ -57,6 +60,7 @@ const SpaceCase kCases[] = {
     {"reference screen, camera at the origin", 720, 1280, 0.0f, {0, 0, 0}, {0, 0, 0}, 60, 100},
     {"tall screen, blended match, camera turned and tilted", 1080, 2400, 0.5f, {5, 12, -30}, {20, 135, 10}, 40, 30},
     {"large screen, match height, camera rolled", 1440, 2560, 1.0f, {-3, 1, 7}, {-10, 250, 35}, 75, 12},
+    {"picture shifted down and right, camera tilted", 720, 1280, 0.0f, {0, 2.4f, -4.3f}, {40, 0, 0}, 64, 5, {0.1f, -0.17f}},
 };
 
 // A HUD with every kind of placement: a stretched panel, a corner button with a turned, scaled badge
@@ -66,6 +70,7 @@ struct Hud {
     rt.Screen().width = c.width;
     rt.Screen().height = c.height;
     camera = MakeCamera(rt, c.cameraPosition, c.cameraEuler, c.fieldOfView);
+    camera->lensShift = c.lensShift;
     canvasObject = MakeCanvas(rt, {720, 1280}, c.match);
     canvas = canvasObject->GetComponent<Canvas>();
 

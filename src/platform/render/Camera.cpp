@@ -4,6 +4,8 @@
 #include "platform/render/ClipSpace.h"
 #include "platform/render/RenderServer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,8 +54,16 @@ glm::mat4 Camera::ViewMatrix() const {
   return clip_space::ViewMatrix(t.Position(), t.Rotation());
 }
 
+glm::vec2 Camera::EffectiveLensShift() const {
+  return {std::clamp(Finite(lensShift.x, 0.0f), -0.5f, 0.5f), std::clamp(Finite(lensShift.y, 0.0f), -0.5f, 0.5f)};
+}
+
 glm::mat4 Camera::ProjectionMatrix() const {
-  return clip_space::Projection(EffectiveFieldOfView(), Aspect(), EffectiveNear(), EffectiveFar());
+  const glm::mat4 centred = clip_space::Projection(EffectiveFieldOfView(), Aspect(), EffectiveNear(), EffectiveFar());
+  const glm::vec2 shift = EffectiveLensShift();
+  if (shift == glm::vec2(0)) return centred;
+  // A share of the screen is twice that in clip space (-1 .. 1).
+  return glm::translate(glm::mat4(1), glm::vec3(2.0f * shift, 0.0f)) * centred;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {

@@ -24,6 +24,10 @@ class Camera final : public Component {
   // field stays what it is at this aspect: what fits across a phone's screen fits across a narrower window.
   // Wider screens keep the vertical field and see more at the sides. 0 turns this off.
   float fitAspect = 9.0f / 16.0f;
+  // Slides the whole picture across the screen without moving or turning the camera, as a share of the
+  // screen's width (x, right) and height (y, up): a view that must keep clear of a band of the screen is
+  // framed off its centre. Shares are clamped to [-0.5, 0.5]; 0 centres the view on the forward axis.
+  glm::vec2 lensShift{0.0f};
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
@@ -45,6 +49,7 @@ class Camera final : public Component {
   float EffectiveFieldOfView() const;
   float EffectiveNear() const;
   float EffectiveFar() const;
+  glm::vec2 EffectiveLensShift() const;
 
   glm::mat4 ViewMatrix() const;        // GL conventions, see ClipSpace.h
   glm::mat4 ProjectionMatrix() const;

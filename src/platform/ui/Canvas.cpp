@@ -96,7 +96,12 @@ void Canvas::PlaceTransform(const ScreenInfo& screen) {
     const glm::vec3 parentScale = parent->LossyScale();
     if (UsableScale(parentScale)) scale /= parentScale;
   }
-  SetPose(t, eye.Position() + eye.Forward() * d, eye.Rotation(), scale);
+  // The screen's centre, which the canvas's origin stands on: off the forward axis when the view is shifted.
+  const glm::vec2 shift = camera->EffectiveLensShift();
+  const float halfHeight = d * std::tan(halfFov);
+  const glm::vec3 centre = eye.Position() + eye.Forward() * d - eye.Right() * (2.0f * shift.x * halfHeight * camera->Aspect()) -
+                           eye.Up() * (2.0f * shift.y * halfHeight);
+  SetPose(t, centre, eye.Rotation(), scale);
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {

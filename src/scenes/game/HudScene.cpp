@@ -74,7 +74,7 @@ void BuildTopBar(engine::Runtime& rt, GameSetting& setting, engine::SceneObject*
   placement->anchor = {0, 1};
   placement->pivot = {0, 0.5f};
   placement->position = {30, kTopRowY - 100};
-  placement->size = {230, 90};
+  placement->size = {200, 90};  // "Level 99" at most, clear of the balls' column
   placer->SetActive(true);
 
   // The gold counter, top right; the coin burst brings it onto the win screen.

@@ -44,6 +44,9 @@ namespace {
 // A clear sky: deeper blue overhead fading to a warm haze low down, where the tower stands.
 constexpr glm::vec4 kSkyTop{0.36f, 0.62f, 0.95f, 1.0f};
 constexpr glm::vec4 kSkyBottom{0.93f, 0.80f, 0.90f, 1.0f};
+// The HUD's top band on an upright phone is about a quarter of the screen; the balls bounce up to a few
+// hundredths of the screen from its top edge in the centred play view.
+constexpr float kPlayPictureDrop = 0.17f;
 
 engine::Camera* BuildCamera(engine::Runtime& rt) {
   engine::SceneObject* o = rt.CreateObject("Main Camera");
@@ -59,6 +62,7 @@ engine::Camera* BuildCamera(engine::Runtime& rt) {
   manager->menuPosition = kMenuCameraPosition;
   manager->menuEuler = kMenuCameraEuler;
   manager->menuFieldOfView = kMenuFieldOfView;
+  manager->playPictureDrop = kPlayPictureDrop;
   o->AddComponent<DepthTexture>();
   o->AddComponent<CameraPunch>()->camera = camera;  // a beat on every row released
   o->SetActive(true);

@@ -1,6 +1,7 @@
 // The real scenes in a real GL window (Xvfb or SDL's offscreen driver), driven through SDL's own event queue
 // (mouse presses, moves and releases), with a screenshot of every screen that matters. The pictures are kept
 // in the build folder (tests/screenshots/) and each is checked for what must be on it.
+#include "balls/BallController.h"
 #include "bus/GameSetting.h"
 #include "bus/StaticEvents.h"
 #include "merge/MergeManager.h"
@@ -8,9 +9,11 @@
 #include "view/BallNumber.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/ui/UIText.h"
+#include "scenes/balls/BallColliderSize.h"
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
 #include "support/game_window.h"
@@ -79,6 +82,19 @@ struct ScreensFixture : ::testing::Test, scenetest::GameWindow {
   engine::UIButton* Button(const char* name) {
     engine::SceneObject* o = rt.Find(name);
     return o ? o->GetComponent<engine::UIButton>() : nullptr;
+  }
+
+  // Balls that show their number now, table and falling balls alike.
+  int NumbersShown() {
+    std::vector<engine::SceneObject*> balls = rt.FindWithTag("Ball");
+    if (auto* table = rt.FindObjectOfType<MergeManager>())
+      for (Mergeable* m : table->TableBalls()) balls.push_back(&m->Owner());
+    int shown = 0;
+    for (engine::SceneObject* ball : balls) {
+      auto* number = ball->GetComponent<BallNumber>();
+      shown += ball->ActiveInHierarchy() && number && number->label && number->label->Enabled();
+    }
+    return shown;
   }
 
   static inline const std::string kFolder = "screenshots/";
@@ -151,10 +167,12 @@ TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
   const auto slabPink = [](Rgb c) { return c.r > 200 && c.b > 150 && c.g < 190; };
   EXPECT_GT(Share(drop, w / 4, h / 10, 3 * w / 4, h / 2, slabPink), 0.2) << "no slab colours on the tower";
 
-  // The level-complete dialog, its panel in the middle of the screen.
+  // The level-complete dialog, its panel in the middle of the screen; no ball's number shows through it.
+  ASSERT_GT(NumbersShown(), 0);
   StaticEvents::WinEvent.Raise(1.0f);
   bot.Seconds(2.0);
   engine::Image win = Shot("level_complete");
+  EXPECT_EQ(NumbersShown(), 0) << "ball numbers show through the level-complete panel";
   const Rgb panel{int(scenes::kDialogPanelColor[0] * 255), int(scenes::kDialogPanelColor[1] * 255),
                   int(scenes::kDialogPanelColor[2] * 255)};
   EXPECT_GT(Share(win, 100, 560, 220, 760,
@@ -165,13 +183,18 @@ TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
   // The settings panel, opened with its button.
   ASSERT_TRUE(bot.Click(Button("Next Button")));
   bot.Seconds(1.0);
+  ASSERT_GT(NumbersShown(), 0);
   ASSERT_TRUE(bot.Click(Button("Settings Button")));
+  bot.Frames(1);
   engine::Image settings = Shot("settings");
+  EXPECT_EQ(NumbersShown(), 0) << "ball numbers show through the settings panel";
   EXPECT_GT(Share(settings, 150, 430, 570, 470,
                   [&](Rgb c) { return Near(c, panel, 30); }), 0.4)
       << "no settings panel";
   ASSERT_TRUE(bot.Click(Button("Close Button")));
   EXPECT_EQ(rt.Find("Settings Dialogue"), nullptr);
+  bot.Frames(1);
+  EXPECT_GT(NumbersShown(), 0) << "the numbers stay hidden once the settings are closed";
 
   // The level-2 tutorial's purchase step: the banner, the hand on the purchase button, no drop button.
   LoadPlay(2, 1, "15", {});
@@ -294,7 +317,7 @@ TEST_P(ScreensAtSize, NothingOfTheHudCoversTheFallingBalls) {
                                 [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; });
     EXPECT_GT(digits, 0.08) << "no number seen on the level-" << ball->Level << " ball in slot " << ball->Index;
   }
-  LoadPlay(3, 3, "20", {1, 1, 2, 3, 2, 1});
+  // The drop from that full table: twelve balls through the funnels at once.
   ASSERT_TRUE(bot.Click(Button("Drop Button")));
   int looked = 0;
   for (int step = 0; step < 60; ++step) {
@@ -307,7 +330,10 @@ TEST_P(ScreensAtSize, NothingOfTheHudCoversTheFallingBalls) {
       const glm::vec3 at = camera->WorldToScreenPoint(ball->GetTransform().Position());
       if (at.z <= 0) continue;
       ++looked;
-      const float radius = 24.0f * float(rt.Screen().height) / 1280.0f;  // about a ball's size on this screen
+      // The ball's model as drawn: its level's radius, seen across the screen.
+      const float worldRadius = scenes::BallColliderSize::RadiusForLevel(ball->GetComponent<BallController>()->GetLevel());
+      const glm::vec3 side = ball->GetTransform().Position() + camera->GetTransform().Right() * worldRadius;
+      const float radius = glm::length(glm::vec2(camera->WorldToScreenPoint(side)) - glm::vec2(at));
       for (const char* name : hudParts) {
         auto* rect = rt.Find(name)->GetComponent<engine::RectTransform>();
         const engine::UIRect r = rect->ScreenRect();
