@@ -98,8 +98,16 @@ async function main() {
   const { Network, Emulation, Page } = phone.client;
   // Each page's start and each change of its service worker, for the update check's word when it fails.
   await Page.addScriptToEvaluateOnNewDocument({ source: `
-    document.addEventListener('DOMContentLoaded', () => console.debug('page: start, new build ' +
-      !!document.querySelector('meta[name="mt-build"]') + ', controlled ' + !!navigator.serviceWorker.controller));
+    document.addEventListener('DOMContentLoaded', () => {
+      console.debug('page: start, new build ' + !!document.querySelector('meta[name="mt-build"]') + ', controlled ' +
+        !!navigator.serviceWorker.controller + ', update asked before ' + !!sessionStorage.getItem('mt-updated'));
+      navigator.serviceWorker.getRegistration().then((r) => {
+        const waiting = r && r.waiting;
+        console.debug('page: worker ' + (r && r.active ? r.active.state : 'none') + ', waiting ' + !!waiting +
+          ', installing ' + !!(r && r.installing));
+        if (waiting) waiting.addEventListener('statechange', () => console.debug('page: waiting worker ' + waiting.state));
+      });
+    });
     navigator.serviceWorker.addEventListener('controllerchange', () => console.debug('page: controller changed'));` });
   const pageEvents = () => phone.logLines(/^page: /).map((m) => m.text).join('; ');
   try {
