@@ -20,6 +20,7 @@ class EdgePass {
   // Build in two halves: Start asks the driver for the programs, Finish waits for them (Build's answer).
   void Start(bool es);
   bool Finish();
+  bool Completed() const { return ProgramCompleted(findPending_) && ProgramCompleted(smoothPending_); }
   // Deletes the programs (Build makes them again).
   void Release();
   explicit operator bool() const { return find_.id != 0 && smooth_.id != 0; }

@@ -52,6 +52,14 @@ PendingProgram StartProgram(bool es, const char* name, const char* vertexBody, c
   return p;
 }
 
+bool ProgramCompleted(const PendingProgram& pending) {
+  constexpr GLenum kCompletionStatus = 0x91B1;  // GL_COMPLETION_STATUS_KHR
+  if (!pending.program) return true;
+  GLint done = 0;
+  glGetProgramiv(pending.program, kCompletionStatus, &done);
+  return done != 0;
+}
+
 void DiscardProgram(PendingProgram& pending) {
   if (pending.program) glDeleteProgram(pending.program);
   if (pending.vertex) glDeleteShader(pending.vertex);

@@ -19,6 +19,8 @@ struct PendingProgram {
 PendingProgram StartProgram(bool es, const char* name, const char* vertexBody, const char* fragmentBody);
 // Waits for the outcome: the program, or 0 with a logged error on failure. Empties `pending`.
 uint32_t FinishProgram(PendingProgram& pending);
+// Whether the driver is done with it (GL_COMPLETION_STATUS_KHR: only with KHR_parallel_shader_compile).
+bool ProgramCompleted(const PendingProgram& pending);
 // Deletes a program never finished (the context going away).
 void DiscardProgram(PendingProgram& pending);
 

@@ -7,6 +7,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace engine {
@@ -50,35 +51,62 @@ void GlRenderBackend::Impl::StartPrograms() {
       gl::StartProgram(es, "background", gl::shaders::kFullScreenVertex, gl::shaders::kBackgroundFragment);
   if (method == SmoothingMethod::EdgePass) edgePass.Start(es);
   programsPending = true;
+  programsFinished = 0;
+}
+
+// One program a step, in the order they were asked for (the driver compiles them in that order).
+bool GlRenderBackend::Impl::FinishNextProgram(bool onlyCompleted) {
+  if (!programsPending) return false;
+  const auto completed = [&](const gl::PendingProgram& p) { return !onlyCompleted || gl::ProgramCompleted(p); };
+  window->MakeCurrent();
+  switch (programsFinished) {
+    case 0:
+      if (!completed(pending.plainMesh)) return false;
+      FinishMeshProgram(plainMesh, pending.plainMesh);
+      break;
+    case 1:
+      if (!completed(pending.shadowedMesh)) return false;
+      FinishMeshProgram(shadowedMesh, pending.shadowedMesh);
+      break;
+    case 2:
+      if (!completed(pending.flat)) return false;
+      flatProgram = gl::FinishProgram(pending.flat);
+      if (flatProgram) {
+        glUseProgram(flatProgram);
+        glUniform1i(glGetUniformLocation(flatProgram, "uTexture"), 0);
+        flatViewProjection = glGetUniformLocation(flatProgram, "uViewProjection");
+      }
+      break;
+    case 3:
+      if (!completed(pending.background)) return false;
+      backgroundProgram = gl::FinishProgram(pending.background);
+      if (backgroundProgram) {
+        backgroundTop = glGetUniformLocation(backgroundProgram, "uTop");
+        backgroundBottom = glGetUniformLocation(backgroundProgram, "uBottom");
+      }
+      break;
+    default:
+      if (method == SmoothingMethod::EdgePass) {
+        if (onlyCompleted && !edgePass.Completed()) return false;
+        if (edgePass.Finish()) {
+          if (smoothingAsked == EdgeSmoothing::Auto)
+            LOG_INFO("render: {} draws on the CPU; edges are smoothed by a pass over the picture instead of "
+                     "multisampling", window->GlRendererText());
+        } else {
+          method = SmoothingMethod::Multisample;  // the shader failed (logged): smooth edges the other way
+          samplesWanted = multisamplesAsked;
+        }
+      }
+      programsPending = false;
+      break;
+  }
+  glUseProgram(0);
+  ++programsFinished;
+  return true;
 }
 
 void GlRenderBackend::Impl::FinishPrograms() {
-  if (!programsPending) return;
-  programsPending = false;
-  window->MakeCurrent();
-  FinishMeshProgram(plainMesh, pending.plainMesh);
-  FinishMeshProgram(shadowedMesh, pending.shadowedMesh);
-  flatProgram = gl::FinishProgram(pending.flat);
-  backgroundProgram = gl::FinishProgram(pending.background);
-  if (backgroundProgram) {
-    backgroundTop = glGetUniformLocation(backgroundProgram, "uTop");
-    backgroundBottom = glGetUniformLocation(backgroundProgram, "uBottom");
-  }
-  if (flatProgram) {
-    glUseProgram(flatProgram);
-    glUniform1i(glGetUniformLocation(flatProgram, "uTexture"), 0);
-    flatViewProjection = glGetUniformLocation(flatProgram, "uViewProjection");
-  }
-  glUseProgram(0);
-  if (method == SmoothingMethod::EdgePass) {
-    if (edgePass.Finish()) {
-      if (smoothingAsked == EdgeSmoothing::Auto)
-        LOG_INFO("render: {} draws on the CPU; edges are smoothed by a pass over the picture instead of "
-                 "multisampling", window->GlRendererText());
-    } else {
-      method = SmoothingMethod::Multisample;  // the shader failed (logged): smooth edges the other way
-      samplesWanted = multisamplesAsked;
-    }
+  while (FinishNextProgram(false)) {
   }
 }
 
@@ -175,6 +203,22 @@ GlRenderBackend::GlRenderBackend(std::shared_ptr<SdlWindow> window, int multisam
 }
 
 GlRenderBackend::~GlRenderBackend() = default;
+
+bool GlRenderBackend::FinishShadersStep(double budgetMs) {
+  if (gpuLost_) return false;
+  const auto start = std::chrono::steady_clock::now();
+  const auto spent = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  // Without completion queries the next program is waited for, and more while the budget lasts (the ones
+  // after it are often done by then).
+  bool first = true;
+  while (impl_->programsPending && (first || spent() < budgetMs)) {
+    if (!impl_->FinishNextProgram(completionQueries_)) break;
+    first = false;
+  }
+  return !impl_->programsPending;
+}
 
 bool GlRenderBackend::Ready() const {
   if (!gpuLost_) impl_->FinishPrograms();

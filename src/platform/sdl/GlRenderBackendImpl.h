@@ -65,7 +65,8 @@ struct GlRenderBackend::Impl {
   struct PendingPrograms {
     gl::PendingProgram plainMesh, shadowedMesh, flat, background;
   } pending;
-  bool programsPending = false;  // asked for, not yet waited for
+  bool programsPending = false;  // asked for, not yet all waited for
+  int programsFinished = 0;      // FinishNextProgram's steps taken
   GLint flatViewProjection = -1;
   GLint backgroundTop = -1, backgroundBottom = -1;
 
@@ -108,6 +109,7 @@ struct GlRenderBackend::Impl {
   Impl(std::shared_ptr<SdlWindow> w, int multisamples, EdgeSmoothing smoothing);
   void FinishMeshProgram(MeshProgram& p, gl::PendingProgram& pending);
   void StartPrograms();
+  bool FinishNextProgram(bool onlyCompleted);  // false when none was finished
   void FinishPrograms();  // waits for what StartPrograms asked for (once), in the window's context
   void Init();
   ~Impl();
