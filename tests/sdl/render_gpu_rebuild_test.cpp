@@ -77,6 +77,37 @@ TEST_P(GpuRebuild, NothingIsDrawnWhileReleasedAndTheRebuiltRendererDrawsTheSameP
   EXPECT_EQ(differing, 0u) << "of " << before.rgba.size() << " bytes";
 }
 
+// The shaders asked for when the window opens are waited for there, in budgeted steps before the first
+// frame (the browser's way), or by the first frame itself: the same picture every way, and a step with
+// no budget finishes one program at a time (the edge pass's two as one) until none is left.
+TEST(ShaderSteps, EveryWayOfWaitingForTheShadersGivesTheSamePicture) {
+  enum class Way { AtOpen, InSteps, AtFirstFrame };
+  std::vector<Image> pictures;
+  for (Way way : {Way::AtOpen, Way::InSteps, Way::AtFirstFrame}) {
+    Runtime rt;
+    SdlVideo video = rendertest::OpenTestVideo(rt, GlProfile::Es30, 360, 640, 4, EdgeSmoothing::EdgePass,
+                                               way == Way::AtOpen);
+    RENDER_TEST_REQUIRE_GL(video);
+    if (way == Way::InSteps) {
+      int steps = 1;
+      while (!video.backend->FinishShadersStep(0)) ASSERT_LE(++steps, 5) << "the steps never end";
+      EXPECT_EQ(steps, 5) << "one program a step: mesh, shadowed mesh, flat, background, the edge pass";
+      EXPECT_TRUE(video.backend->FinishShadersStep(0)) << "nothing left stays finished";
+    }
+    BuildScene(rt);
+    rt.StepFrame(1.0f / 60.0f);
+    EXPECT_TRUE(video.backend->Ready());
+    EXPECT_EQ(video.backend->Smoothing(), SmoothingMethod::EdgePass);
+    EXPECT_GT(video.backend->DrawCalls(), 0);
+    pictures.emplace_back();
+    ASSERT_TRUE(CaptureFrame(rt, pictures.back()));
+  }
+  for (std::size_t i = 1; i < pictures.size(); ++i) {
+    ASSERT_EQ(pictures[i].rgba.size(), pictures[0].rgba.size());
+    EXPECT_TRUE(pictures[i].rgba == pictures[0].rgba) << "way " << i << " drew another picture";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Smoothing, GpuRebuild,
                          ::testing::Values(Case{"Multisample", 4, EdgeSmoothing::Multisample},
                                            Case{"EdgePass", 4, EdgeSmoothing::EdgePass},

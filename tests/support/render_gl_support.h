@@ -22,7 +22,8 @@ inline void HoldGlDriverForTheRun() {
 
 inline engine::SdlVideo OpenTestVideo(engine::Runtime& rt, engine::GlProfile profile = engine::GlProfile::Core33,
                                       int width = 720, int height = 1280, int multisamples = 4,
-                                      engine::EdgeSmoothing smoothing = engine::EdgeSmoothing::Auto) {
+                                      engine::EdgeSmoothing smoothing = engine::EdgeSmoothing::Auto,
+                                      bool waitForShaders = true) {
   const bool haveDisplay = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
   if (!haveDisplay && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   engine::WindowOptions options;
@@ -33,6 +34,7 @@ inline engine::SdlVideo OpenTestVideo(engine::Runtime& rt, engine::GlProfile pro
   options.height = height;
   options.multisamples = multisamples;
   options.edgeSmoothing = smoothing;
+  options.waitForShaders = waitForShaders;
   engine::SdlVideo video = engine::InstallSdlVideo(rt, options);
   if (!video && haveDisplay && !std::getenv("SDL_VIDEODRIVER")) {
     // The display is there but unusable (no GLX, say): the offscreen driver may still work.

@@ -12,6 +12,8 @@ namespace engine::gl {
 EdgePass::~EdgePass() { Release(); }
 
 void EdgePass::Release() {
+  DiscardProgram(findPending_);
+  DiscardProgram(smoothPending_);
   for (Program* p : {&find_, &smooth_}) {
     if (p->id) glDeleteProgram(p->id);
     *p = {};
@@ -20,9 +22,8 @@ void EdgePass::Release() {
   vao_ = 0;
 }
 
-bool EdgePass::BuildOne(Program& p, bool es, const char* name, const char* fragment) {
-  const std::string source = std::string(shaders::kEdgeCommon) + fragment;
-  p.id = BuildProgram(es, name, shaders::kFullScreenVertex, source.c_str());
+bool EdgePass::FinishOne(Program& p, PendingProgram& pending) {
+  p.id = FinishProgram(pending);
   if (!p.id) return false;
   glUseProgram(p.id);
   glUniform1i(glGetUniformLocation(p.id, "uScene"), 0);
@@ -31,12 +32,26 @@ bool EdgePass::BuildOne(Program& p, bool es, const char* name, const char* fragm
   return true;
 }
 
-bool EdgePass::Build(bool es) {
-  if (!BuildOne(find_, es, "edge finding", shaders::kEdgeFindFragment) ||
-      !BuildOne(smooth_, es, "edge smoothing", shaders::kEdgeSmoothFragment))
-    return false;
+void EdgePass::Start(bool es) {
+  const auto start = [es](const char* name, const char* fragment) {
+    const std::string source = std::string(shaders::kEdgeCommon) + fragment;
+    return StartProgram(es, name, shaders::kFullScreenVertex, source.c_str());
+  };
+  findPending_ = start("edge finding", shaders::kEdgeFindFragment);
+  smoothPending_ = start("edge smoothing", shaders::kEdgeSmoothFragment);
+}
+
+bool EdgePass::Finish() {
+  const bool found = FinishOne(find_, findPending_);
+  const bool smoothed = FinishOne(smooth_, smoothPending_);
+  if (!found || !smoothed) return false;
   glGenVertexArrays(1, &vao_);
   return true;
+}
+
+bool EdgePass::Build(bool es) {
+  Start(es);
+  return Finish();
 }
 
 void EdgePass::Run(const Program& p, int width, int height) const {

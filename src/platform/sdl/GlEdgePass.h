@@ -2,6 +2,8 @@
 // The edge-smoothing pass: draws a scene texture into the bound framebuffer pixel for pixel, blending
 // only the pixels on sharp brightness steps (see kEdgeFindFragment and kEdgeSmoothFragment): two
 // full-screen triangles, the second limited by the depth buffer to the pixels the first marked.
+#include "platform/sdl/GlProgram.h"
+
 #include <cstdint>
 
 namespace engine::gl {
@@ -15,6 +17,10 @@ class EdgePass {
 
   // Needs a current context; false (with a logged error) when a shader does not build.
   bool Build(bool es);
+  // Build in two halves: Start asks the driver for the programs, Finish waits for them (Build's answer).
+  void Start(bool es);
+  bool Finish();
+  bool Completed() const { return ProgramCompleted(findPending_) && ProgramCompleted(smoothPending_); }
   // Deletes the programs (Build makes them again).
   void Release();
   explicit operator bool() const { return find_.id != 0 && smooth_.id != 0; }
@@ -27,10 +33,11 @@ class EdgePass {
     uint32_t id = 0;
     int32_t size = -1;
   };
-  bool BuildOne(Program& p, bool es, const char* name, const char* fragment);
+  bool FinishOne(Program& p, PendingProgram& pending);
   void Run(const Program& p, int width, int height) const;
 
   Program find_, smooth_;
+  PendingProgram findPending_, smoothPending_;
   uint32_t vao_ = 0;
 };
 

@@ -40,13 +40,38 @@ void LogCompileFailure(GLuint shader, const char* name, const char* kind) {
 
 const char* VersionLine(bool es) { return es ? "#version 300 es" : "#version 330 core"; }
 
-uint32_t BuildProgram(bool es, const char* name, const char* vertexBody, const char* fragmentBody) {
-  GLuint vs = Compile(es, GL_VERTEX_SHADER, vertexBody);
-  GLuint fs = Compile(es, GL_FRAGMENT_SHADER, fragmentBody);
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
+PendingProgram StartProgram(bool es, const char* name, const char* vertexBody, const char* fragmentBody) {
+  PendingProgram p;
+  p.name = name;
+  p.vertex = Compile(es, GL_VERTEX_SHADER, vertexBody);
+  p.fragment = Compile(es, GL_FRAGMENT_SHADER, fragmentBody);
+  p.program = glCreateProgram();
+  glAttachShader(p.program, p.vertex);
+  glAttachShader(p.program, p.fragment);
+  glLinkProgram(p.program);
+  return p;
+}
+
+bool ProgramCompleted(const PendingProgram& pending) {
+  constexpr GLenum kCompletionStatus = 0x91B1;  // GL_COMPLETION_STATUS_KHR
+  if (!pending.program) return true;
+  GLint done = 0;
+  glGetProgramiv(pending.program, kCompletionStatus, &done);
+  return done != 0;
+}
+
+void DiscardProgram(PendingProgram& pending) {
+  if (pending.program) glDeleteProgram(pending.program);
+  if (pending.vertex) glDeleteShader(pending.vertex);
+  if (pending.fragment) glDeleteShader(pending.fragment);
+  pending = {};
+}
+
+uint32_t FinishProgram(PendingProgram& pending) {
+  if (!pending.program) return 0;
+  const GLuint program = pending.program, vs = pending.vertex, fs = pending.fragment;
+  const char* name = pending.name;
+  pending = {};
   GLint ok = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
@@ -64,6 +89,11 @@ uint32_t BuildProgram(bool es, const char* name, const char* vertexBody, const c
     return 0;
   }
   return program;
+}
+
+uint32_t BuildProgram(bool es, const char* name, const char* vertexBody, const char* fragmentBody) {
+  PendingProgram pending = StartProgram(es, name, vertexBody, fragmentBody);
+  return FinishProgram(pending);
 }
 
 }  // namespace engine::gl

@@ -7,6 +7,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace engine {
@@ -19,8 +20,8 @@ GlRenderBackend::Impl::Impl(std::shared_ptr<SdlWindow> w, int multisamples, Edge
       multisamplesAsked(multisamples),
       smoothingAsked(smoothing) {}
 
-void GlRenderBackend::Impl::BuildMeshProgram(MeshProgram& p, const char* name, const char* fragment) {
-  p.id = gl::BuildProgram(es, name, gl::shaders::kMeshVertex, fragment);
+void GlRenderBackend::Impl::FinishMeshProgram(MeshProgram& p, gl::PendingProgram& pending) {
+  p.id = gl::FinishProgram(pending);
   if (!p.id) return;
   glUseProgram(p.id);
   glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
@@ -39,34 +40,78 @@ void GlRenderBackend::Impl::BuildMeshProgram(MeshProgram& p, const char* name, c
   p.blobCount = at("uBlobCount");
 }
 
-void GlRenderBackend::Impl::Init() {
-  BuildMeshProgram(plainMesh, "mesh", gl::shaders::kMeshFragment);
+// The programs are asked for here and waited for at the first use (FinishPrograms): the driver compiles
+// them meanwhile (in the browser the GPU process does, while the game builds its first scene).
+void GlRenderBackend::Impl::StartPrograms() {
+  pending.plainMesh = gl::StartProgram(es, "mesh", gl::shaders::kMeshVertex, gl::shaders::kMeshFragment);
   const std::string shadowed = std::string("#define BLOB_SHADOWS\n") + gl::shaders::kMeshFragment;
-  BuildMeshProgram(shadowedMesh, "mesh with blob shadows", shadowed.c_str());
-  flatProgram = gl::BuildProgram(es, "flat", gl::shaders::kFlatVertex, gl::shaders::kFlatFragment);
-  backgroundProgram =
-      gl::BuildProgram(es, "background", gl::shaders::kFullScreenVertex, gl::shaders::kBackgroundFragment);
-  if (backgroundProgram) {
-    backgroundTop = glGetUniformLocation(backgroundProgram, "uTop");
-    backgroundBottom = glGetUniformLocation(backgroundProgram, "uBottom");
-  }
-  if (flatProgram) {
-    glUseProgram(flatProgram);
-    glUniform1i(glGetUniformLocation(flatProgram, "uTexture"), 0);
-    flatViewProjection = glGetUniformLocation(flatProgram, "uViewProjection");
+  pending.shadowedMesh = gl::StartProgram(es, "mesh with blob shadows", gl::shaders::kMeshVertex, shadowed.c_str());
+  pending.flat = gl::StartProgram(es, "flat", gl::shaders::kFlatVertex, gl::shaders::kFlatFragment);
+  pending.background =
+      gl::StartProgram(es, "background", gl::shaders::kFullScreenVertex, gl::shaders::kBackgroundFragment);
+  if (method == SmoothingMethod::EdgePass) edgePass.Start(es);
+  programsPending = true;
+  programsFinished = 0;
+}
+
+// One program a step, in the order they were asked for (the driver compiles them in that order).
+bool GlRenderBackend::Impl::FinishNextProgram(bool onlyCompleted) {
+  if (!programsPending) return false;
+  const auto completed = [&](const gl::PendingProgram& p) { return !onlyCompleted || gl::ProgramCompleted(p); };
+  window->MakeCurrent();
+  switch (programsFinished) {
+    case 0:
+      if (!completed(pending.plainMesh)) return false;
+      FinishMeshProgram(plainMesh, pending.plainMesh);
+      break;
+    case 1:
+      if (!completed(pending.shadowedMesh)) return false;
+      FinishMeshProgram(shadowedMesh, pending.shadowedMesh);
+      break;
+    case 2:
+      if (!completed(pending.flat)) return false;
+      flatProgram = gl::FinishProgram(pending.flat);
+      if (flatProgram) {
+        glUseProgram(flatProgram);
+        glUniform1i(glGetUniformLocation(flatProgram, "uTexture"), 0);
+        flatViewProjection = glGetUniformLocation(flatProgram, "uViewProjection");
+      }
+      break;
+    case 3:
+      if (!completed(pending.background)) return false;
+      backgroundProgram = gl::FinishProgram(pending.background);
+      if (backgroundProgram) {
+        backgroundTop = glGetUniformLocation(backgroundProgram, "uTop");
+        backgroundBottom = glGetUniformLocation(backgroundProgram, "uBottom");
+      }
+      break;
+    default:
+      if (method == SmoothingMethod::EdgePass) {
+        if (onlyCompleted && !edgePass.Completed()) return false;
+        if (edgePass.Finish()) {
+          if (smoothingAsked == EdgeSmoothing::Auto)
+            LOG_INFO("render: {} draws on the CPU; edges are smoothed by a pass over the picture instead of "
+                     "multisampling", window->GlRendererText());
+        } else {
+          method = SmoothingMethod::Multisample;  // the shader failed (logged): smooth edges the other way
+          samplesWanted = multisamplesAsked;
+        }
+      }
+      programsPending = false;
+      break;
   }
   glUseProgram(0);
-  if (method == SmoothingMethod::EdgePass) {
-    if (edgePass.Build(es)) {
-      if (smoothingAsked == EdgeSmoothing::Auto)
-        LOG_INFO("render: {} draws on the CPU; edges are smoothed by a pass over the picture instead of "
-                 "multisampling", window->GlRendererText());
-    } else {
-      method = SmoothingMethod::Multisample;  // the shader failed (logged): smooth edges the other way
-      samplesWanted = multisamplesAsked;
-    }
-  }
+  ++programsFinished;
+  return true;
+}
 
+void GlRenderBackend::Impl::FinishPrograms() {
+  while (FinishNextProgram(false)) {
+  }
+}
+
+void GlRenderBackend::Impl::Init() {
+  StartPrograms();
   glGenBuffers(1, &instanceBuffer);
   glGenVertexArrays(1, &emptyVao);
   glGenVertexArrays(1, &flatVao);
@@ -90,6 +135,9 @@ GlRenderBackend::Impl::~Impl() {
 
 // Every GL object this backend made, deleted and forgotten (Init and first use make them again).
 void GlRenderBackend::Impl::ReleaseGpu() {
+  for (gl::PendingProgram* p : {&pending.plainMesh, &pending.shadowedMesh, &pending.flat, &pending.background})
+    gl::DiscardProgram(*p);
+  programsPending = false;
   for (MeshProgram* p : {&plainMesh, &shadowedMesh}) {
     if (p->id) glDeleteProgram(p->id);
     *p = {};
@@ -121,6 +169,7 @@ void GlRenderBackend::Impl::Draw(const render::DrawList& frame) {
   depthRequested = false;
   finished = Finished::InTarget;
   uiOnSceneTarget = true;
+  FinishPrograms();
   if (!plainMesh.id || !shadowedMesh.id || !flatProgram) return;
   window->MakeCurrent();
   const int width = std::clamp(frame.width, 1, 16384), height = std::clamp(frame.height, 1, 16384);
@@ -155,7 +204,24 @@ GlRenderBackend::GlRenderBackend(std::shared_ptr<SdlWindow> window, int multisam
 
 GlRenderBackend::~GlRenderBackend() = default;
 
+bool GlRenderBackend::FinishShadersStep(double budgetMs) {
+  if (gpuLost_) return false;
+  const auto start = std::chrono::steady_clock::now();
+  const auto spent = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  // Without completion queries the next program is waited for, and more while the budget lasts (the ones
+  // after it are often done by then).
+  bool first = true;
+  while (impl_->programsPending && (first || spent() < budgetMs)) {
+    if (!impl_->FinishNextProgram(completionQueries_)) break;
+    first = false;
+  }
+  return !impl_->programsPending;
+}
+
 bool GlRenderBackend::Ready() const {
+  if (!gpuLost_) impl_->FinishPrograms();
   return impl_->plainMesh.id && impl_->shadowedMesh.id && impl_->flatProgram;
 }
 
@@ -204,6 +270,7 @@ bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
 
 int GlRenderBackend::Samples() const { return impl_->samples; }
 SmoothingMethod GlRenderBackend::Smoothing() const {
+  if (!gpuLost_) impl_->FinishPrograms();  // a pass that does not build falls back to multisampling
   return impl_->method == SmoothingMethod::Multisample && impl_->samples <= 1 && impl_->targetOk
              ? SmoothingMethod::None
              : impl_->method;

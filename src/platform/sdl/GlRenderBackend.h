@@ -26,8 +26,14 @@ class GlRenderBackend final : public RenderBackend {
   ~GlRenderBackend() override;
 
   const char* Name() const override { return "gl"; }
-  // Shaders built and the offscreen target usable.
+  // Shaders built and the offscreen target usable. The shaders are asked for when the backend is made
+  // and waited for here or at the first frame, whichever comes first.
   bool Ready() const;
+  // Finishes shaders asked for, for about `budgetMs`, in steps: where the driver says how far a compile
+  // is (KHR_parallel_shader_compile, which the caller enabled) only those it is done with, else at least
+  // one (waiting for it). True when none is left: a frame drawn now would not wait for the compiler.
+  void SetCompletionQueries(bool available) { completionQueries_ = available; }
+  bool FinishShadersStep(double budgetMs);
   void Draw(const render::DrawList& frame) override;
 
   // The browser may take the context away (a GPU reset, memory pressure) and give it back later. While
@@ -56,6 +62,7 @@ class GlRenderBackend final : public RenderBackend {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   bool gpuLost_ = false;
+  bool completionQueries_ = false;
 };
 
 }  // namespace engine

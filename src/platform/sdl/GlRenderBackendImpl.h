@@ -6,6 +6,7 @@
 #include "platform/sdl/GlApi.h"
 
 #include "platform/sdl/GlEdgePass.h"
+#include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlRenderBackend.h"
 #include "platform/sdl/GlResourceCache.h"
 #include "platform/sdl/TextRasterizer.h"
@@ -61,6 +62,11 @@ struct GlRenderBackend::Impl {
   const MeshProgram* mesh = &plainMesh;  // this pass's
   GLuint flatProgram = 0, backgroundProgram = 0;
   gl::EdgePass edgePass;
+  struct PendingPrograms {
+    gl::PendingProgram plainMesh, shadowedMesh, flat, background;
+  } pending;
+  bool programsPending = false;  // asked for, not yet all waited for
+  int programsFinished = 0;      // FinishNextProgram's steps taken
   GLint flatViewProjection = -1;
   GLint backgroundTop = -1, backgroundBottom = -1;
 
@@ -101,7 +107,10 @@ struct GlRenderBackend::Impl {
 
   // GlRenderBackend.cpp
   Impl(std::shared_ptr<SdlWindow> w, int multisamples, EdgeSmoothing smoothing);
-  void BuildMeshProgram(MeshProgram& p, const char* name, const char* fragment);
+  void FinishMeshProgram(MeshProgram& p, gl::PendingProgram& pending);
+  void StartPrograms();
+  bool FinishNextProgram(bool onlyCompleted);  // false when none was finished
+  void FinishPrograms();  // waits for what StartPrograms asked for (once), in the window's context
   void Init();
   ~Impl();
   void ReleaseGpu();

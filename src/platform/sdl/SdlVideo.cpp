@@ -15,7 +15,7 @@ SdlVideo InstallSdlVideo(Runtime& runtime, const WindowOptions& options) {
   auto window = SdlWindow::Create(options, video.error);
   if (!window) return video;
   auto backend = std::make_unique<GlRenderBackend>(window, options.multisamples, options.edgeSmoothing);
-  if (!backend->Ready()) {
+  if (options.waitForShaders && !backend->Ready()) {
     video.error = "the renderer's shaders do not build on \"" + window->GlVersionText() + "\"";
     return video;
   }

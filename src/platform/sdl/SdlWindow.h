@@ -31,6 +31,10 @@ struct WindowOptions {
   int multisamples = 4;  // samples a pixel for smooth edges (fewer where the driver offers fewer; 1: none)
   EdgeSmoothing edgeSmoothing = EdgeSmoothing::Auto;  // how, when multisamples > 1
   GlProfile profile = GlProfile::Core33;
+  // Whether opening the window waits for the shaders to build (and fails when they do not). Off, the
+  // first frame waits instead and a shader that does not build is logged: the browser's GPU process
+  // compiles them meanwhile, outside the game's first long task.
+  bool waitForShaders = true;
   // Once the context is current: takes GL_RENDERER's text and returns the one to go by. The browser's
   // backend sets it (the page masks the renderer's name); unset, the text stays as the driver gave it.
   std::function<std::string(const std::string&)> examineRenderer;

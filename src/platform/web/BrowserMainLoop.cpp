@@ -7,9 +7,9 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/render/RenderServer.h"
-#include "platform/web/BrowserContextLoss.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/web/BrowserContextLoss.h"
+#include "platform/web/BrowserShaderCompile.h"
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
@@ -52,6 +52,10 @@ void RunFrame(void* arg) {
   if (ContextLost()) {  // nothing can be shown: the game waits where it is (the time lost is not stepped)
     loop.last = now;
     loop.wasLost = true;
+    return;
+  }
+  if (loop.frames == 0 && !ShadersReady()) {  // the first frame would wait for the compiler: not yet
+    loop.last = now;
     return;
   }
   if (loop.wasLost && render) render->RequestRedraw();  // the restored context shows nothing yet

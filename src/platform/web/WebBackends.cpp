@@ -11,6 +11,7 @@
 #include "platform/web/BrowserBack.h"
 #include "platform/web/BrowserContextLoss.h"
 #include "platform/web/BrowserRenderer.h"
+#include "platform/web/BrowserShaderCompile.h"
 #include "platform/web/BrowserVibration.h"
 
 #include <memory>
@@ -24,11 +25,13 @@ SdlVideo InstallWebBackends(Runtime& runtime) {
   window.height = 640;
   window.fitToDisplay = false;
   window.examineRenderer = ExamineBrowserRenderer;
+  window.waitForShaders = false;
   SdlVideo video = InstallSdlVideo(runtime, window);
   if (!video) return video;
   // A still table is not drawn again every animation frame: the canvas keeps showing the last one.
   video.server->SetSkipsStillFrames(true);
   WatchContextLoss(*video.backend);
+  WatchShaderCompile(*video.backend);
   InstallSdlInput(runtime);
   ForwardBrowserBackToGame();
   InstallSdlAudio(runtime);
