@@ -8,25 +8,10 @@ const fs = require('fs');
 const path = require('path');
 const { Phone, sleep, waitFor, kScreen } = require('./phone');
 const { startServer } = require('./static_server');
+const { expect, testRun } = require('./harness');
 const pixels = require('./pixels');
 
-function argument(name, fallback) {
-  const at = process.argv.indexOf(`--${name}`);
-  return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
-}
-const build = path.resolve(argument('build', 'build-web'));
-const chromium = argument('chromium', '/usr/bin/chromium');
-const out = path.resolve(argument('out', path.join(build, 'test-output')));
-
-function die(text) {
-  console.error(`phone test: ${text}`);
-  console.log('0 passed, 1 failed');
-  process.exit(1);
-}
-for (const file of ['index.html', 'merge_tower.js', 'merge_tower.wasm', 'merge_tower.data'])
-  if (!fs.existsSync(path.join(build, file))) die(`the web build is missing ${file} in ${build} (run scripts/web)`);
-if (!fs.existsSync(chromium)) die(`no browser at ${chromium} (apt-get install chromium)`);
-fs.mkdirSync(out, { recursive: true });
+const { build, chromium, out, die, check, finish } = testRun('phone test');
 
 // The saved values as IndexedDB holds them (web/save.js), or null.
 const kSaveInIndexedDb = `new Promise((resolve) => {
@@ -79,19 +64,7 @@ async function playToWin(phone, timeoutMs) {
   return null;
 }
 
-const results = [];
 const figures = {};
-async function check(name, body) {
-  try {
-    await body();
-    results.push({ name, ok: true });
-    console.log(`ok - ${name}`);
-  } catch (error) {
-    results.push({ name, ok: false });
-    console.log(`FAILED - ${name}: ${error.message}`);
-  }
-}
-function expect(condition, text) { if (!condition) throw new Error(text); }
 
 async function main() {
   const server = await startServer(build, 0, { gzip: true });
@@ -285,9 +258,7 @@ async function main() {
     console.log(`phone test: first frame ${Math.round(figures.firstFrameMs)} ms after the page started loading` +
       (figures.reloadFirstFrameMs !== undefined ? ` (${Math.round(figures.reloadFirstFrameMs)} ms on reload)` : ''));
   if (figures.winMs !== undefined) console.log(`phone test: level 1 won ${Math.round(figures.winMs / 1000)} s after the tutorial's OK`);
-  const failed = results.filter((r) => !r.ok).length;
-  console.log(`${results.length - failed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+  finish();
 }
 
 main().catch((error) => die(error.stack || String(error)));

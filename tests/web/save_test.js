@@ -11,24 +11,9 @@ const os = require('os');
 const path = require('path');
 const { Phone, sleep, waitFor } = require('./phone');
 const { startServer } = require('./static_server');
+const { expect, testRun } = require('./harness');
 
-function argument(name, fallback) {
-  const at = process.argv.indexOf(`--${name}`);
-  return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
-}
-const build = path.resolve(argument('build', 'build-web'));
-const chromium = argument('chromium', '/usr/bin/chromium');
-const out = path.resolve(argument('out', path.join(build, 'test-output')));
-
-function die(text) {
-  console.error(`save test: ${text}`);
-  console.log('0 passed, 1 failed');
-  process.exit(1);
-}
-for (const file of ['index.html', 'merge_tower.js', 'merge_tower.wasm', 'merge_tower.data'])
-  if (!fs.existsSync(path.join(build, file))) die(`the web build is missing ${file} in ${build} (run scripts/web)`);
-if (!fs.existsSync(chromium)) die(`no browser at ${chromium} (apt-get install chromium)`);
-fs.mkdirSync(out, { recursive: true });
+const { build, chromium, out, die, check, finish } = testRun('save test');
 
 // Touch targets in CSS pixels of the 360x640 phone.
 const kBuyButton = { x: 90, y: 592 };
@@ -138,18 +123,6 @@ class Browser {
   async close() { await this.home.close(); }
 }
 
-const results = [];
-async function check(name, body) {
-  try {
-    await body();
-    results.push({ name, ok: true });
-    console.log(`ok - ${name}`);
-  } catch (error) {
-    results.push({ name, ok: false });
-    console.log(`FAILED - ${name}: ${error.message}`);
-  }
-}
-function expect(condition, text) { if (!condition) throw new Error(text); }
 function within(ms, what, promise) {
   let timer;
   return Promise.race([promise, new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`timed out after ${ms} ms waiting for ${what}`)), ms); })])
@@ -458,9 +431,7 @@ async function main() {
     await browser.close();
     server.close();
   }
-  const failed = results.filter((r) => !r.ok).length;
-  console.log(`${results.length - failed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+  finish();
 }
 
 main().catch((error) => die(error.stack || String(error)));

@@ -12,45 +12,18 @@ const os = require('os');
 const path = require('path');
 const { Phone, sleep, waitFor, kScreen } = require('./phone');
 const { startServer } = require('./static_server');
+const { argument, expect, testRun } = require('./harness');
 const pixels = require('./pixels');
 const { decodePng } = require('./png');
 const { measureDropFps, runLighthouse, runAxe } = require('./webapp_audits');
 
-function argument(name, fallback) {
-  const at = process.argv.indexOf(`--${name}`);
-  return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
-}
-const build = path.resolve(argument('build', 'build-web'));
-const chromium = argument('chromium', '/usr/bin/chromium');
-const out = path.resolve(argument('out', path.join(build, 'test-output')));
+const kFiles = ['index.html', 'merge_tower.js', 'merge_tower.wasm', 'merge_tower.data', 'manifest.webmanifest',
+  'service-worker.js', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+const { build, chromium, out, die, check, finish } = testRun('web app test', kFiles);
 const baseline = argument('baseline', null);
 const audits = !process.argv.includes('--no-audits');
 
-const kFiles = ['index.html', 'merge_tower.js', 'merge_tower.wasm', 'merge_tower.data', 'manifest.webmanifest',
-  'service-worker.js', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
-function die(text) {
-  console.error(`web app test: ${text}`);
-  console.log('0 passed, 1 failed');
-  process.exit(1);
-}
-for (const file of kFiles)
-  if (!fs.existsSync(path.join(build, file))) die(`the web build is missing ${file} in ${build} (run scripts/web)`);
-if (!fs.existsSync(chromium)) die(`no browser at ${chromium} (apt-get install chromium)`);
-fs.mkdirSync(out, { recursive: true });
-
-const results = [];
 const report = [];
-async function check(name, body) {
-  try {
-    await body();
-    results.push({ name, ok: true });
-    console.log(`ok - ${name}`);
-  } catch (error) {
-    results.push({ name, ok: false });
-    console.log(`FAILED - ${name}: ${error.message}`);
-  }
-}
-function expect(condition, text) { if (!condition) throw new Error(text); }
 
 // The share of the pixels in columns [x0, x1) that match.
 function fractionInColumns(image, predicate, x0, x1) {
@@ -308,9 +281,7 @@ async function main() {
     fs.rmSync(served, { recursive: true, force: true });
   }
   for (const line of report) console.log(`web app test: ${line}`);
-  const failed = results.filter((r) => !r.ok).length;
-  console.log(`${results.length - failed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+  finish();
 }
 
 main().catch((error) => die(error.stack || String(error)));
