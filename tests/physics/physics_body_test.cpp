@@ -198,6 +198,19 @@ TEST(PhysicsBody, NewCollidersTakeTheirShapeFromTheObjectsMesh) {
   BoxCollider* direct = without->AddComponent<BoxCollider>();
   direct->FitToBounds(mesh->ComputeBounds());
   EXPECT_EQ(direct->Size(), glm::vec3(4, 2, 1));
+
+  // A mesh with a broken vertex leaves every shape as it was made.
+  mesh->positions.push_back({INFINITY, 0, 0});
+  SceneObject* broken = rt.CreateObject("broken mesh");
+  broken->SetTag("HasMesh");
+  broken->SetActive(false);
+  auto* box = broken->AddComponent<BoxCollider>();
+  auto* ball = broken->AddComponent<SphereCollider>();
+  const float madeRadius = ball->Radius();
+  broken->SetActive(true);
+  EXPECT_EQ(box->Size(), glm::vec3(1));
+  EXPECT_EQ(ball->Radius(), madeRadius);
+  EXPECT_EQ(ball->Center(), glm::vec3(0));
   Collider::SetMeshLookup(nullptr);
 }
 

@@ -4,6 +4,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+
 namespace engine {
 
 glm::quat EulerToQuat(const glm::vec3& degrees);
@@ -12,5 +14,7 @@ glm::vec3 QuatToEuler(const glm::quat& q);
 // Wraps an angle in degrees to [0, 360).
 float WrapDegrees(float degrees);
 glm::quat SafeNormalize(const glm::quat& q);
+// No NaN and no infinity in any component: what the physics and the transforms accept.
+inline bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace engine

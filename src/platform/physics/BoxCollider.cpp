@@ -1,17 +1,15 @@
 #include "platform/physics/BoxCollider.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/SceneObject.h"
 
 #include <cmath>
 
 namespace engine {
-namespace {
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-}  // namespace
 
 void BoxCollider::SetCenter(const glm::vec3& center) {
-  if (!Finite(center)) {
+  if (!IsFinite(center)) {
     LOG_WARN("box collider on \"{}\": centre is not finite, kept", Owner().Name());
     return;
   }
@@ -20,7 +18,7 @@ void BoxCollider::SetCenter(const glm::vec3& center) {
 }
 
 void BoxCollider::SetSize(const glm::vec3& size) {
-  if (!Finite(size)) {
+  if (!IsFinite(size)) {
     LOG_WARN("box collider on \"{}\": size is not finite, kept", Owner().Name());
     return;
   }
@@ -29,7 +27,7 @@ void BoxCollider::SetSize(const glm::vec3& size) {
 }
 
 void BoxCollider::FitToBounds(const Bounds& bounds) {
-  if (!Finite(bounds.center) || !Finite(bounds.extents)) {
+  if (!IsFinite(bounds.center) || !IsFinite(bounds.extents)) {
     LOG_WARN("box collider on \"{}\": bounds are not finite, kept", Owner().Name());
     return;
   }
@@ -48,7 +46,7 @@ ColliderShape BoxCollider::Shape() const {
 
 void BoxCollider::FitToMesh(const MeshPtr& mesh) {
   const Bounds b = mesh->ComputeBounds();
-  if (!Finite(b.center) || !Finite(b.extents)) return;
+  if (!IsFinite(b.center) || !IsFinite(b.extents)) return;
   center_ = b.center;
   size_ = glm::abs(b.Size());
 }

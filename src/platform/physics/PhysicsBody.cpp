@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsBody.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Physics.h"
 
@@ -9,7 +10,6 @@
 
 namespace engine {
 namespace {
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 PhysicsServer* ServerFor(const PhysicsHandle& handle) {
   if (!handle) return nullptr;
   Runtime* rt = Runtime::TryCurrent();
@@ -39,7 +39,7 @@ glm::vec3 PhysicsBody::Velocity() const {
 }
 
 void PhysicsBody::SetVelocity(const glm::vec3& velocity) {
-  if (!Finite(velocity)) {
+  if (!IsFinite(velocity)) {
     LOG_WARN("body on \"{}\": velocity is not finite, kept", Owner().Name());
     return;
   }
@@ -56,7 +56,7 @@ glm::vec3 PhysicsBody::AngularVelocity() const {
 }
 
 void PhysicsBody::SetAngularVelocity(const glm::vec3& velocity) {
-  if (!Finite(velocity)) {
+  if (!IsFinite(velocity)) {
     LOG_WARN("body on \"{}\": angular velocity is not finite, kept", Owner().Name());
     return;
   }
@@ -68,7 +68,7 @@ void PhysicsBody::SetAngularVelocity(const glm::vec3& velocity) {
 }
 
 void PhysicsBody::AddForce(const glm::vec3& force, ForceMode mode) {
-  if (!Finite(force)) {
+  if (!IsFinite(force)) {
     LOG_WARN("body on \"{}\": force is not finite, ignored", Owner().Name());
     return;
   }

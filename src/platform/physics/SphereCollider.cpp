@@ -1,6 +1,7 @@
 #include "platform/physics/SphereCollider.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/SceneObject.h"
 
 #include <cmath>
@@ -8,7 +9,7 @@
 namespace engine {
 
 void SphereCollider::SetCenter(const glm::vec3& center) {
-  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) {
+  if (!IsFinite(center)) {
     LOG_WARN("sphere collider on \"{}\": centre is not finite, kept", Owner().Name());
     return;
   }
@@ -35,6 +36,7 @@ ColliderShape SphereCollider::Shape() const {
 
 void SphereCollider::FitToMesh(const MeshPtr& mesh) {
   const Bounds b = mesh->ComputeBounds();
+  if (!IsFinite(b.center) || !IsFinite(b.extents)) return;  // a broken mesh keeps the sphere it had
   center_ = b.center;
   radius_ = std::max(b.extents.x, std::max(b.extents.y, b.extents.z));
 }

@@ -2,6 +2,7 @@
 #include "platform/physics/bullet/PhysicsScene.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/Ray.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -19,7 +20,6 @@
 namespace engine::bullet {
 namespace {
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The nearest hit of a ray: the objects whose bounds the ray crosses are collected from the broadphase, then
 // tried nearest bound first; in a group's compound, nodes of its bounding tree are opened nearest first. Both
@@ -159,7 +159,7 @@ class RayQuery : public btBroadphaseRayCallback {
 
 bool PhysicsScene::Raycast(const Ray& ray, RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) {
   const float length = glm::length(ray.direction);
-  if (!Finite(ray.origin) || !Finite(ray.direction) || !(length > 1e-12f)) {
+  if (!IsFinite(ray.origin) || !IsFinite(ray.direction) || !(length > 1e-12f)) {
     LOG_WARN("ray cast with an unusable ray (origin or direction not finite, or no direction)");
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include "platform/physics/bullet/FacedHull.h"
 
+#include "platform/core/MathUtil.h"
 #include "platform/physics/bullet/BulletMath.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -26,7 +27,6 @@ constexpr float kBoxMaxMargin = 0.04f;
 constexpr float kMaxResize = 2.0f;
 constexpr float kMaxStretch = 1.25f;
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 float MaxAbs(const glm::vec3& v) { return std::max(std::abs(v.x), std::max(std::abs(v.y), std::abs(v.z))); }
 
@@ -38,7 +38,7 @@ glm::vec3 BoxHalf(const ColliderShape& wanted, const glm::vec3& scale) {
 
 ShapeFactory::Made ShapeFactory::Make(const ColliderShape& wanted, const glm::vec3& scale) {
   Made made;
-  if (!Finite(scale)) {
+  if (!IsFinite(scale)) {
     made.problem = "its scale is not finite";
     return made;
   }
@@ -69,7 +69,7 @@ ShapeFactory::Made ShapeFactory::Make(const ColliderShape& wanted, const glm::ve
 std::shared_ptr<btCollisionShape> ShapeFactory::Resize(const std::shared_ptr<btCollisionShape>& shape, bool& own,
                                                        const ColliderShape& wanted, const glm::vec3& built,
                                                        const glm::vec3& scale) {
-  if (!shape || !Finite(scale)) return nullptr;
+  if (!shape || !IsFinite(scale)) return nullptr;
   switch (shape->getShapeType()) {
     case SPHERE_SHAPE_PROXYTYPE:  // every collider has a sphere of its own
       static_cast<btSphereShape&>(*shape).setUnscaledRadius(std::max(wanted.radius * MaxAbs(scale), kMinHalfSize));
@@ -121,7 +121,7 @@ std::shared_ptr<btCollisionShape> ShapeFactory::Hull(const MeshPtr& mesh, const 
   std::vector<btVector3> points;
   points.reserve(mesh->positions.size());
   for (const glm::vec3& p : mesh->positions)
-    if (Finite(p)) points.push_back(ToBt(p * scale));
+    if (IsFinite(p)) points.push_back(ToBt(p * scale));
   if (points.empty()) {
     problem = "its mesh has no usable vertices";
     return nullptr;
