@@ -11,6 +11,7 @@
 #include "platform/tween/Tweens.h"
 #include "report/CustomAnalytics.h"
 #include "save/GameData.h"
+#include "view/CameraManager.h"
 #include "view/GameOver_UI.h"
 #include "bus/SoundDataAsset.h"
 
@@ -69,4 +70,7 @@ void GameOverManager::FlyOut(engine::Camera& camera) {
         engine::Runtime::Current().Scenes().LoadScene(kPlayScene);
       });
   engine::tween::Rotate(t, outEuler, kFlightSeconds).SetEase(engine::Ease::OutQuad);
+  // The play view's slide under the HUD goes with the flight, so the table is framed as before play.
+  if (auto* manager = camera.Owner().GetComponent<CameraManager>())
+    manager->LeavePlay(kFlightSeconds, engine::Ease::OutQuad);
 }

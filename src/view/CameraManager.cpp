@@ -86,11 +86,19 @@ void CameraManager::EnterPlay(engine::SceneObject* firstRow) {
   engine::tween::Rotate(t, kPlayCameraEuler, kCameraGlideSeconds)
       .SetDelay(kCameraGlideDelay)
       .SetEase(engine::Ease::Linear);
-  engine::tween::To(
+  engine::tween::PauseTweensOf(*this);
+  EaseFraming(1.0f, kCameraGlideSeconds).SetDelay(kCameraGlideDelay).SetEase(engine::Ease::Linear);
+}
+
+void CameraManager::LeavePlay(float seconds, engine::Ease ease) {
+  engine::tween::PauseTweensOf(*this);  // a glide in still under way goes no further
+  EaseFraming(0.0f, seconds).SetEase(ease);
+}
+
+engine::Tween CameraManager::EaseFraming(float to, float seconds) {
+  return engine::tween::To(
       *this, [](CameraManager& m) { return m.playFraming_; }, [](CameraManager& m, float v) { m.playFraming_ = v; },
-      1.0f, kCameraGlideSeconds)
-      .SetDelay(kCameraGlideDelay)
-      .SetEase(engine::Ease::Linear);
+      to, seconds);
 }
 
 void CameraManager::FollowRow(engine::SceneObject* row) {

@@ -5,10 +5,12 @@
 // (CameraFollowEvent).
 #include "platform/core/Component.h"
 #include "platform/core/MathUtil.h"
+#include "platform/tween/Ease.h"
 
 namespace engine {
 class Camera;
 class SceneObject;
+class Tween;
 }  // namespace engine
 
 class CameraManager : public engine::Component {
@@ -40,7 +42,12 @@ class CameraManager : public engine::Component {
   void EnterPlay(engine::SceneObject* firstRow);
   // The follow's next target; the camera stays where there is no follow yet.
   void FollowRow(engine::SceneObject* row);
+  // The way back out of play (the loss's flight to the menu view): the play view's slide eases back to
+  // none over `seconds` with the flight's ease, from wherever the glide in had brought it, so the camera
+  // arrives at a picture framed as the table's before play.
+  void LeavePlay(float seconds, engine::Ease ease);
 
  private:
-  float playFraming_ = 0.0f;  // 0 in the menu view, 1 once the glide into play is done
+  engine::Tween EaseFraming(float to, float seconds);
+  float playFraming_ = 0.0f;  // 0 in the menu view, 1 once the glide into play is done, back to 0 on the way out
 };

@@ -1,6 +1,7 @@
 #include "view/PanelStack.h"
 
 #include "view/BallNumber.h"
+#include "view/HiddenUnderPanel.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
@@ -53,6 +54,7 @@ void PanelStack::Cover() {
     it = covered_.erase(it);
   }
   BallNumber::HideAll(holding);
+  HiddenUnderPanel::HideAll(holding);
 }
 
 void PanelStack::OnDisable() {
@@ -60,4 +62,5 @@ void PanelStack::OnDisable() {
     if (engine::Canvas* canvas = c.Get()) canvas->SetEnabled(true);
   covered_.clear();
   BallNumber::HideAll(false);
+  HiddenUnderPanel::HideAll(false);
 }

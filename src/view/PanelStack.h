@@ -3,7 +3,8 @@
 // closes the topmost open panel that can be closed; an outcome dialog is never closed this way. While a
 // panel that hides what is under it is open (one with canvases to cover), the canvases below it are
 // switched off, so nothing of a lower panel shows through its dimmed backdrop and nothing under it takes a
-// press; the balls' numbers are hidden too, so no digits show through the backdrop either.
+// press; the balls' numbers are hidden too, so no digits show through the backdrop either, and so are the
+// controls marked HiddenUnderPanel (the table's buttons and the hands pointing at them).
 #include "platform/core/Component.h"
 
 #include <functional>

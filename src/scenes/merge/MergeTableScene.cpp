@@ -27,6 +27,7 @@
 #include "scenes/assets/PropMeshes.h"
 #include "scenes/assets/UiSprites.h"
 #include "scenes/balls/BallScene.h"
+#include "view/HiddenUnderPanel.h"
 
 namespace scenes::merge {
 namespace {
@@ -198,6 +199,10 @@ MergeUiParts BuildMergeUi(engine::Runtime& rt, GameSetting& setting, MergeManage
   ui.hintHand->GetTransform().SetLocalEulerAngles({0, 0, 180});  // points down at the button
   scenes::ui::Image(ui.hintHand, assets::HandPointerSprite());
   ui.hintHand->SetActive(false);
+  // The table's two buttons, with the hands that point at them, go from under a panel that holds the
+  // screen: the panel takes every tap, so nothing beneath it may invite one.
+  button->AddComponent<HiddenUnderPanel>();
+  if (dropButton) dropButton->Owner().AddComponent<HiddenUnderPanel>();
 
   engine::SceneObject* purchaseObject = rt.CreateObject("PurchaseManager", canvasObject);
   purchaseObject->SetActive(false);

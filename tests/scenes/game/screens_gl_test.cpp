@@ -12,6 +12,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "scenes/balls/BallColliderSize.h"
 #include "scenes/game/GameAssets.h"
@@ -180,10 +181,12 @@ TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
       << "no dialog panel";
   ASSERT_NE(Button("Next Button"), nullptr);
 
-  // The settings panel, opened with its button.
+  // The settings panel, opened with its button, over the next level's menu with the hint hand on the
+  // purchase button (gold enough from level 3 on).
   ASSERT_TRUE(bot.Click(Button("Next Button")));
   bot.Seconds(1.0);
   ASSERT_GT(NumbersShown(), 0);
+  ASSERT_NE(rt.Find("Purchase Hint Hand"), nullptr) << "no hint hand on the menu";
   ASSERT_TRUE(bot.Click(Button("Settings Button")));
   bot.Frames(1);
   engine::Image settings = Shot("settings");
@@ -191,10 +194,26 @@ TEST_F(ScreensFixture, EveryScreenOfTheGameShowsWhatItMust) {
   EXPECT_GT(Share(settings, 150, 430, 570, 470,
                   [&](Rgb c) { return Near(c, panel, 30); }), 0.4)
       << "no settings panel";
+  // The table's buttons and the hand pointing at one are gone from under the panel, which takes every
+  // tap: nothing under it invites one. They are back once it is closed.
+  const auto buyGreen = [](Rgb c) { return c.g > c.r + 30 && c.g > c.b + 30; };
+  const auto dropOrange = [](Rgb c) { return c.r > c.g + 20 && c.g > c.b + 25; };
+  const auto inButton = [&](const engine::Image& image, const char* name, const std::function<bool(Rgb)>& test) {
+    const engine::UIRect r = rt.Find(name)->GetComponent<engine::RectTransform>()->ScreenRect();
+    return Share(image, int(r.x) + 20, int(r.y) + 10, int(r.x + r.w) - 20, int(r.y + r.h) - 10, test);
+  };
+  EXPECT_LT(inButton(settings, "Purchase Button", buyGreen), 0.02) << "the purchase button shows under the panel";
+  EXPECT_LT(inButton(settings, "Drop Button", dropOrange), 0.02) << "the drop button shows under the panel";
+  auto* hintHand = rt.Find("Purchase Hint Hand")->GetComponent<engine::UIImage>();
+  EXPECT_FALSE(hintHand->Enabled()) << "the hint hand shows under the panel";
   ASSERT_TRUE(bot.Click(Button("Close Button")));
   EXPECT_EQ(rt.Find("Settings Dialogue"), nullptr);
   bot.Frames(1);
   EXPECT_GT(NumbersShown(), 0) << "the numbers stay hidden once the settings are closed";
+  engine::Image closed = Shot("settings_closed");
+  EXPECT_GT(inButton(closed, "Purchase Button", buyGreen), 0.3) << "no purchase button once the settings are closed";
+  EXPECT_GT(inButton(closed, "Drop Button", dropOrange), 0.3) << "no drop button once the settings are closed";
+  EXPECT_TRUE(hintHand->Enabled()) << "no hint hand once the settings are closed";
 
   // The level-2 tutorial's purchase step: the banner, the hand on the purchase button, no drop button.
   LoadPlay(2, 1, "15", {});
