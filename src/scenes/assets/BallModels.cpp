@@ -38,8 +38,12 @@ float AngleTo(const glm::vec3& d, const glm::vec3& axis) {
 // Largest of the bumps centred on `axes`: profile(angle / width) for angles inside `width`, else 0.
 float Field(const glm::vec3& d, const std::vector<glm::vec3>& axes, float width,
             float (*profile)(float)) {
+  // Axes clearly beyond `width` are passed over without the arc cosine: acos falls at least as fast as
+  // its argument, so below cos(width) - 1e-5 the angle is surely over `width`.
+  const float farCos = std::cos(width) - 1e-5f;
   float best = 0.0f;
   for (const auto& axis : axes) {
+    if (glm::dot(d, axis) < farCos) continue;
     const float a = AngleTo(d, axis);
     if (a < width) best = std::max(best, profile(a / width));
   }
@@ -183,15 +187,18 @@ float SilhouetteRadius(const engine::Mesh& mesh) {
       const int x1 = std::min(kGrid - 1, int(std::max({q[0].x, q[1].x, q[2].x})));
       const int y0 = std::max(0, int(std::min({q[0].y, q[1].y, q[2].y})));
       const int y1 = std::min(kGrid - 1, int(std::max({q[0].y, q[1].y, q[2].y})));
+      const float side = cross > 0 ? 1.0f : -1.0f;
+      const glm::vec2 edge[3] = {q[1] - q[0], q[2] - q[1], q[0] - q[2]};
+      // Whether the cell centre c is on the inner side of edge k (from q[k] to the next corner).
+      auto inside = [&](int k, glm::vec2 c) {
+        return (edge[k].x * (c.y - q[k].y) - edge[k].y * (c.x - q[k].x)) * side >= 0;
+      };
       for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
+          uint8_t& cellCovered = covered[std::size_t(y * kGrid + x)];
+          if (cellCovered) continue;  // already counted
           const glm::vec2 c{float(x) + 0.5f, float(y) + 0.5f};
-          float w[3];
-          for (int k = 0; k < 3; ++k) {
-            const glm::vec2 a = q[k], b = q[(k + 1) % 3];
-            w[k] = ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * (cross > 0 ? 1.0f : -1.0f);
-          }
-          if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) covered[std::size_t(y * kGrid + x)] = 1;
+          if (inside(0, c) && inside(1, c) && inside(2, c)) cellCovered = 1;
         }
     }
     for (uint8_t c : covered) area += c;

@@ -7,28 +7,28 @@
 namespace assets::sdf {
 
 Shape Circle(glm::vec2 centre, float radius) {
-  return [=](glm::vec2 p) { return glm::length(p - centre) - radius; };
+  return Shape::Distance([=](glm::vec2 p) { return glm::length(p - centre) - radius; });
 }
 
 Shape Box(glm::vec2 centre, glm::vec2 halfSize, float cornerRadius) {
   const float r = std::clamp(cornerRadius, 0.0f, std::min(halfSize.x, halfSize.y));
-  return [=](glm::vec2 p) {
+  return Shape::Distance([=](glm::vec2 p) {
     const glm::vec2 q = glm::abs(p - centre) - halfSize + r;
     return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-  };
+  });
 }
 
 Shape Capsule(glm::vec2 a, glm::vec2 b, float radius) {
-  return [=](glm::vec2 p) {
+  return Shape::Distance([=](glm::vec2 p) {
     const glm::vec2 pa = p - a, ba = b - a;
     const float len2 = glm::dot(ba, ba);
     const float h = len2 > 0.0f ? std::clamp(glm::dot(pa, ba) / len2, 0.0f, 1.0f) : 0.0f;
     return glm::length(pa - ba * h) - radius;
-  };
+  });
 }
 
 Shape Polygon(std::vector<glm::vec2> v) {
-  return [v = std::move(v)](glm::vec2 p) {
+  return Shape::Distance([v = std::move(v)](glm::vec2 p) {
     if (v.empty()) return 1e9f;
     float d = glm::dot(p - v[0], p - v[0]);
     float s = 1.0f;
@@ -43,7 +43,7 @@ Shape Polygon(std::vector<glm::vec2> v) {
       if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
-  };
+  });
 }
 
 Shape Star(glm::vec2 centre, float radius, float inner) {
@@ -57,49 +57,66 @@ Shape Star(glm::vec2 centre, float radius, float inner) {
 }
 
 Shape Ring(glm::vec2 centre, float radius, float width) {
-  return [=](glm::vec2 p) { return std::abs(glm::length(p - centre) - radius) - width * 0.5f; };
+  return Shape::Distance([=](glm::vec2 p) { return std::abs(glm::length(p - centre) - radius) - width * 0.5f; });
 }
 
+namespace {
+
+// The combination of steady shapes is steady (min, max, negation, shifts and turns keep the bound).
+Shape Keeping(bool steady, std::function<float(glm::vec2)> f) {
+  return steady ? Shape::Distance(std::move(f)) : Shape(std::move(f));
+}
+
+}  // namespace
+
 Shape Union(Shape a, Shape b) {
-  return [=](glm::vec2 p) { return std::min(a(p), b(p)); };
+  const bool steady = a.Steady() && b.Steady();
+  return Keeping(steady, [=](glm::vec2 p) { return std::min(a(p), b(p)); });
 }
 
 Shape Union(std::vector<Shape> shapes) {
-  return [shapes = std::move(shapes)](glm::vec2 p) {
+  const bool steady = std::all_of(shapes.begin(), shapes.end(), [](const Shape& s) { return s.Steady(); });
+  return Keeping(steady, [shapes = std::move(shapes)](glm::vec2 p) {
     float d = 1e9f;
     for (const auto& s : shapes) d = std::min(d, s(p));
     return d;
-  };
+  });
 }
 
 Shape Subtract(Shape from, Shape cut) {
-  return [=](glm::vec2 p) { return std::max(from(p), -cut(p)); };
+  const bool steady = from.Steady() && cut.Steady();
+  return Keeping(steady, [=](glm::vec2 p) { return std::max(from(p), -cut(p)); });
 }
 
 Shape Intersect(Shape a, Shape b) {
-  return [=](glm::vec2 p) { return std::max(a(p), b(p)); };
+  const bool steady = a.Steady() && b.Steady();
+  return Keeping(steady, [=](glm::vec2 p) { return std::max(a(p), b(p)); });
 }
 
 Shape Grow(Shape s, float amount) {
-  return [=](glm::vec2 p) { return s(p) - amount; };
+  const bool steady = s.Steady();
+  return Keeping(steady, [=](glm::vec2 p) { return s(p) - amount; });
 }
 
 Shape Outline(Shape s, float width) {
-  return [=](glm::vec2 p) { return std::abs(s(p)) - width * 0.5f; };
+  const bool steady = s.Steady();
+  return Keeping(steady, [=](glm::vec2 p) { return std::abs(s(p)) - width * 0.5f; });
 }
 
 Shape Rotate(Shape s, float degrees, glm::vec2 pivot) {
   const float r = glm::radians(degrees);
   const float c = std::cos(r), sn = std::sin(r);
   // Sample the unturned shape at the point turned back.
-  return [=](glm::vec2 p) {
+  const bool steady = s.Steady();
+  return Keeping(steady, [=](glm::vec2 p) {
     const glm::vec2 q = p - pivot;
     return s(pivot + glm::vec2(c * q.x + sn * q.y, -sn * q.x + c * q.y));
-  };
+  });
 }
 
 Shape Translate(Shape s, glm::vec2 offset) {
-  return [=](glm::vec2 p) { return s(p - offset); };
+  const bool steady = s.Steady();
+  return Keeping(steady, [=](glm::vec2 p) { return s(p - offset); });
 }
 
 }  // namespace assets::sdf

@@ -31,6 +31,12 @@ class SdfCanvas {
   // Clears the shape back to transparent (keeps its anti-aliased edge).
   void Erase(const sdf::Shape& shape, float feather = 0.0f);
 
+  // Limits later Fill and Erase calls to the rows first .. end - 1 (top row 0), so a big picture can be
+  // painted a band at a time: every pixel's paint depends on that pixel alone, so painting all the bands
+  // with the same calls gives exactly the picture painted at once. AllRows() lifts the limit.
+  void LimitRows(int first, int end);
+  void AllRows() { LimitRows(0, height_); }
+
   // RGBA8, top row first, straight alpha. Transparent pixels take their neighbours' colour so linear
   // filtering does not draw dark fringes.
   engine::TexturePtr ToTexture(std::string name) const;
@@ -38,9 +44,15 @@ class SdfCanvas {
  private:
   glm::vec2 PointOf(int x, int y) const;
   float Coverage(float distance, float feather) const;
+  // Calls visit(pixel index, canvas point, coverage) for every pixel of the row limit the shape covers.
+  template <typename Visit>
+  void Cover(const sdf::Shape& shape, float feather, Visit&& visit) const;
+  template <typename Visit>
+  void CoverBlock(const sdf::Shape& shape, float feather, int x0, int y0, int x1, int y1, Visit& visit) const;
 
   int width_, height_;
   float scale_;                  // pixels per canvas unit
+  int firstRow_ = 0, endRow_;
   std::vector<glm::vec4> premul_;  // premultiplied RGBA
 };
 
