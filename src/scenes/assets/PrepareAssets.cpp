@@ -31,30 +31,12 @@ std::vector<AssetStep> MakeSteps() {
       Whole("FunnelMesh", [] { FunnelMesh(); }),         Whole("CoinMesh", [] { CoinMesh(); }),
       Whole("QuadMesh", [] { QuadMesh(); }),
   };
-  for (int level = 1; level <= BallModelCount(); ++level) {
-    steps.push_back(Whole("BallModelForLevel(" + std::to_string(level) + ")", [level] { BallModelForLevel(level); }));
-  }
+  for (AssetStep& step : BallModelSteps()) steps.push_back(std::move(step));
   for (AssetStep& step : ClipSteps()) steps.push_back(std::move(step));
   steps.push_back(Whole("SlabColorGradient", [] { SlabColorGradient(); }));
   steps.push_back(Whole("CurrencySlabColorGradient", [] { CurrencySlabColorGradient(); }));
-  using Toggled = engine::SpritePtr (*)(bool);
-  const std::pair<const char*, Toggled> toggled[] = {
-      {"CoinIconSprite", CoinIconSprite},   {"PurchaseButtonSprite", PurchaseButtonSprite},
-      {"BallIconSprite", BallIconSprite},   {"SoundIconSprite", SoundIconSprite},
-      {"VibrationIconSprite", VibrationIconSprite},
-  };
-  for (bool on : {true, false}) {
-    for (const auto& [name, sprite] : toggled) {
-      steps.push_back(Whole(std::string(name) + (on ? "(true)" : "(false)"), [sprite, on] { sprite(on); }));
-    }
-  }
-  const std::pair<const char*, engine::SpritePtr (*)()> sprites[] = {
-      {"SplashMarkSprite", SplashMarkSprite},   {"HandPointerSprite", HandPointerSprite},
-      {"RoundedButtonSprite", RoundedButtonSprite}, {"DropButtonSprite", DropButtonSprite},
-      {"SettingsIconSprite", SettingsIconSprite}, {"CloseIconSprite", CloseIconSprite},
-      {"WhitePixelSprite", WhitePixelSprite},   {"ProgressBarFillSprite", ProgressBarFillSprite},
-  };
-  for (const auto& [name, sprite] : sprites) steps.push_back(Whole(name, [sprite] { sprite(); }));
+  for (AssetStep& step : GameSpriteSteps()) steps.push_back(std::move(step));
+  for (AssetStep& step : UiSpriteSteps()) steps.push_back(std::move(step));
   return steps;
 }
 

@@ -212,4 +212,22 @@ engine::SpritePtr WholeSprite(std::string name, engine::TexturePtr texture, floa
   return sprite;
 }
 
+AssetWork<engine::Sprite> PaintInBands(std::string name, int width, int height, int bands, Drawing draw) {
+  auto canvas = std::make_shared<SdfCanvas>(width, height);
+  const int count = std::clamp(bands, 1, canvas->Height());
+  auto band = std::make_shared<int>(0);
+  return {[canvas, count, band, draw = std::move(draw)] {
+            const int b = (*band)++;
+            canvas->LimitRows(canvas->Height() * b / count, canvas->Height() * (b + 1) / count);
+            draw(*canvas);
+            return *band < count;
+          },
+          [canvas, name = std::move(name)] {
+            canvas->AllRows();
+            return WholeSprite(name, canvas->ToTexture(name));
+          }};
+}
+
+int BandsFor(int width, int height) { return std::max(1, (std::max(width, 1) * std::max(height, 1)) / 16384); }
+
 }  // namespace assets

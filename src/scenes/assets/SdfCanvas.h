@@ -5,6 +5,7 @@
 // Canvas units: the origin is the canvas centre, x right, y up, and the shorter side spans -0.5 .. 0.5.
 #include "platform/core/Texture.h"
 #include "scenes/assets/Sdf.h"
+#include "scenes/assets/StagedAsset.h"
 
 #include <functional>
 #include <string>
@@ -58,5 +59,12 @@ class SdfCanvas {
 
 // The whole texture as one sprite.
 engine::SpritePtr WholeSprite(std::string name, engine::TexturePtr texture, float pixelsPerUnit = 100.0f);
+
+// A sprite's making in pieces: `draw` paints it on a width x height canvas once for each of `bands` bands
+// of rows (so it must paint the same way every time), then the canvas becomes the sprite's texture.
+using Drawing = std::function<void(SdfCanvas&)>;
+AssetWork<engine::Sprite> PaintInBands(std::string name, int width, int height, int bands, Drawing draw);
+// The bands a canvas of this size is painted in: one for every 16384 pixels (a 128 x 128 icon is one).
+int BandsFor(int width, int height);
 
 }  // namespace assets
