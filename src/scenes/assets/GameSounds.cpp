@@ -250,7 +250,10 @@ std::vector<engine::AudioClipPtr> BounceClips(int level) {
 
 std::vector<AssetStep> ClipSteps() {
   std::vector<AssetStep> steps;
-  for (const auto& [name, stage] : kClips) steps.push_back({name, [stage] { return stage().Advance(); }});
+  for (const auto& clip : kClips) {
+    const ClipStage stage = clip.second;
+    steps.push_back({clip.first, [stage] { return stage().Advance(); }});
+  }
   steps.push_back({"MergeClips", [] { return Merges().Advance(); }});
   steps.push_back({"SlabDestroyClips", [] { return SlabDestroys().Advance(); }});
   for (int level = 1; level <= BallModelCount(); ++level) {

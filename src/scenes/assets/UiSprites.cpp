@@ -230,8 +230,9 @@ std::vector<AssetStep> UiSpriteSteps() {
       {"VibrationIconSprite", VibrationIconStage},
   };
   for (bool on : {true, false}) {
-    for (const auto& [name, stage] : toggled) {
-      steps.push_back({std::string(name) + (on ? "(true)" : "(false)"), [stage, on] { return stage(on).Advance(); }});
+    for (const auto& sprite : toggled) {
+      const Toggled stage = sprite.second;
+      steps.push_back({std::string(sprite.first) + (on ? "(true)" : "(false)"), [stage, on] { return stage(on).Advance(); }});
     }
   }
   const std::pair<const char*, Stage& (*)()> single[] = {
@@ -239,7 +240,10 @@ std::vector<AssetStep> UiSpriteSteps() {
       {"SettingsIconSprite", SettingsIconStage},   {"CloseIconSprite", CloseIconStage},
       {"ProgressBarFillSprite", ProgressBarFillStage},
   };
-  for (const auto& [name, stage] : single) steps.push_back({name, [stage] { return stage().Advance(); }});
+  for (const auto& sprite : single) {
+    Stage& (*stage)() = sprite.second;
+    steps.push_back({sprite.first, [stage] { return stage().Advance(); }});
+  }
   steps.push_back({"WhitePixelSprite", [] {
                      WhitePixelSprite();
                      return false;
