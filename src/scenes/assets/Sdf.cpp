@@ -69,17 +69,57 @@ Shape Keeping(bool steady, std::function<float(glm::vec2)> f) {
 
 }  // namespace
 
-Shape Union(Shape a, Shape b) {
-  const bool steady = a.Steady() && b.Steady();
-  return Keeping(steady, [=](glm::vec2 p) { return std::min(a(p), b(p)); });
+// Near a point, a union of steady shapes needs only the members that can be the nearest there: a member
+// whose distance at the centre exceeds the nearest one's by more than twice the reach (and a margin for
+// rounding) is farther than it at every point within the reach, so leaving it out changes no minimum.
+// `rebuild` makes the union of the members kept.
+Shape NarrowedUnion(const std::vector<Shape>& members, glm::vec2 centre, float reach,
+                    const std::function<Shape(std::vector<Shape>)>& rebuild) {
+  constexpr float kRoundingMargin = 1e-4f;
+  float nearest = 1e9f;
+  std::vector<float> at(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    at[i] = members[i](centre);
+    if (std::isnan(at[i])) return Shape();
+    nearest = std::min(nearest, at[i]);
+  }
+  std::vector<Shape> kept;
+  bool changed = false;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (at[i] > nearest + 2.0f * reach + kRoundingMargin) {
+      changed = true;
+      continue;
+    }
+    Shape narrower = members[i].Narrowed(centre, reach);
+    changed = changed || bool(narrower);
+    kept.push_back(narrower ? std::move(narrower) : members[i]);
+  }
+  if (!changed) return Shape();
+  if (kept.size() == 1) return kept.front();
+  return rebuild(std::move(kept));
 }
 
-Shape Union(std::vector<Shape> shapes) {
-  const bool steady = std::all_of(shapes.begin(), shapes.end(), [](const Shape& s) { return s.Steady(); });
-  return Keeping(steady, [shapes = std::move(shapes)](glm::vec2 p) {
+Shape Union(Shape a, Shape b) {
+  if (!a.Steady() || !b.Steady()) return Shape([=](glm::vec2 p) { return std::min(a(p), b(p)); });
+  return Shape::Distance([=](glm::vec2 p) { return std::min(a(p), b(p)); },
+                         [=](glm::vec2 centre, float reach) {
+                           return NarrowedUnion({a, b}, centre, reach, [](std::vector<Shape> kept) {
+                             return Union(std::move(kept[0]), std::move(kept[1]));
+                           });
+                         });
+}
+
+Shape Union(std::vector<Shape> members) {
+  const bool steady = std::all_of(members.begin(), members.end(), [](const Shape& s) { return s.Steady(); });
+  auto shapes = std::make_shared<const std::vector<Shape>>(std::move(members));
+  auto distance = [shapes](glm::vec2 p) {
     float d = 1e9f;
-    for (const auto& s : shapes) d = std::min(d, s(p));
+    for (const auto& s : *shapes) d = std::min(d, s(p));
     return d;
+  };
+  if (!steady) return Shape(std::move(distance));
+  return Shape::Distance(std::move(distance), [shapes](glm::vec2 centre, float reach) {
+    return NarrowedUnion(*shapes, centre, reach, [](std::vector<Shape> kept) { return Union(std::move(kept)); });
   });
 }
 
@@ -94,8 +134,11 @@ Shape Intersect(Shape a, Shape b) {
 }
 
 Shape Grow(Shape s, float amount) {
-  const bool steady = s.Steady();
-  return Keeping(steady, [=](glm::vec2 p) { return s(p) - amount; });
+  if (!s.Steady()) return Shape([=](glm::vec2 p) { return s(p) - amount; });
+  return Shape::Distance([=](glm::vec2 p) { return s(p) - amount; }, [=](glm::vec2 centre, float reach) {
+    const Shape narrower = s.Narrowed(centre, reach);
+    return narrower ? Grow(narrower, amount) : Shape();
+  });
 }
 
 Shape Outline(Shape s, float width) {
@@ -115,8 +158,11 @@ Shape Rotate(Shape s, float degrees, glm::vec2 pivot) {
 }
 
 Shape Translate(Shape s, glm::vec2 offset) {
-  const bool steady = s.Steady();
-  return Keeping(steady, [=](glm::vec2 p) { return s(p - offset); });
+  if (!s.Steady()) return Shape([=](glm::vec2 p) { return s(p - offset); });
+  return Shape::Distance([=](glm::vec2 p) { return s(p - offset); }, [=](glm::vec2 centre, float reach) {
+    const Shape narrower = s.Narrowed(centre - offset, reach);
+    return narrower ? Translate(narrower, offset) : Shape();
+  });
 }
 
 }  // namespace assets::sdf

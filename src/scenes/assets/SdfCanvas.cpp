@@ -74,11 +74,14 @@ void SdfCanvas::CoverBlock(const sdf::Shape& shape, float feather, int x0, int y
       return;
     }
     if (!std::isnan(d)) {
+      // The quarters lie within the reach: the shape as it is there does for them.
+      const sdf::Shape narrower = shape.Narrowed(centre, reach);
+      const sdf::Shape& near = narrower ? narrower : shape;
       const int mx = x0 + (w + 1) / 2, my = y0 + (h + 1) / 2;
-      CoverBlock(shape, feather, x0, y0, mx, my, visit);
-      CoverBlock(shape, feather, mx, y0, x1, my, visit);
-      CoverBlock(shape, feather, x0, my, mx, y1, visit);
-      CoverBlock(shape, feather, mx, my, x1, y1, visit);
+      CoverBlock(near, feather, x0, y0, mx, my, visit);
+      CoverBlock(near, feather, mx, y0, x1, my, visit);
+      CoverBlock(near, feather, x0, my, mx, y1, visit);
+      CoverBlock(near, feather, mx, my, x1, y1, visit);
       return;
     }
   }
