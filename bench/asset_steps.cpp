@@ -6,13 +6,17 @@
 //   valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file=/tmp/steps.cg bench_asset_steps
 //     then python3 bench/asset_steps_ir.py /tmp/steps.cg: the instructions of every piece (one run, each
 //     piece counted on its own and dumped under its name).
+// Built with emscripten and run under node (the browser's own engine), it makes every piece once, in the
+// process, and prints the same table.
 #include "platform/core/Log.h"
 #include "scenes/assets/PrepareAssets.h"
 
 #include <valgrind/callgrind.h>
 
+#ifndef __EMSCRIPTEN__
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -58,9 +62,16 @@ int main(int argc, char** argv) {
     RunSteps(true);
     return 0;
   }
-  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   std::vector<std::string> names;
   std::vector<std::vector<double>> times;
+#ifdef __EMSCRIPTEN__
+  (void)argc, (void)argv;
+  for (const Piece& p : RunSteps(false)) {
+    names.push_back(p.name);
+    times.push_back({p.ms});
+  }
+#else
+  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   for (int r = 0; r < repeats; ++r) {
     int fds[2];
     if (pipe(fds) != 0) return 1;
@@ -85,6 +96,7 @@ int main(int argc, char** argv) {
     std::fclose(in);
     waitpid(child, nullptr, 0);
   }
+#endif
   double total = 0, worst = 0;
   std::printf("%-34s %9s %9s\n", "piece", "median ms", "max ms");
   for (std::size_t i = 0; i < names.size(); ++i) {

@@ -217,7 +217,7 @@ AssetWork<BallModel> MakingOf(const Recipe& recipe, int level) {
     auto model = std::make_shared<BallModel>();
     model->level = m->level;
     model->name = m->mesh.name;
-    model->color = glm::vec4(m->recipe->color, 1.0f);
+    model->color = BallColor(m->level);
     model->mesh = std::make_shared<const engine::Mesh>(std::move(m->mesh));
     return std::shared_ptr<const BallModel>(std::move(model));
   };
@@ -294,6 +294,11 @@ BallModelPtr BallModelForLevel(int level) {
   const int clamped = std::clamp(level, 1, count);
   if (clamped != level) LOG_WARN("No ball model for level {}; showing level {}", level, clamped);
   return Stages()[static_cast<std::size_t>(clamped - 1)]->Get();
+}
+
+glm::vec4 BallColor(int level) {
+  const int clamped = std::clamp(level, 1, BallModelCount());
+  return glm::vec4(Recipes()[static_cast<std::size_t>(clamped - 1)].color, 1.0f);
 }
 
 std::vector<AssetStep> BallModelSteps() {

@@ -32,6 +32,8 @@ float BallSizeFactor(int level);
 // Model of `level`, made on first request. Levels outside 1..BallModelCount() log a warning and get the
 // nearest level's model (its `level` field says which one).
 BallModelPtr BallModelForLevel(int level);
+// The colour of that level's model (clamped to the levels there are), without making the model.
+glm::vec4 BallColor(int level);
 
 // The warm-up's steps, one a level: its pieces make the sphere, the shape, its normals and its silhouette
 // along each axis.

@@ -72,7 +72,7 @@ Shape Zigzag(float x, float sway) {
 }
 
 void DrawBallIcon(SdfCanvas& canvas, bool affordable) {
-  const glm::vec3 base = affordable ? glm::vec3(BallModelForLevel(1)->color) : glm::vec3(0.62f, 0.63f, 0.66f);
+  const glm::vec3 base = affordable ? glm::vec3(BallColor(1)) : glm::vec3(0.62f, 0.63f, 0.66f);
   const glm::vec3 light = glm::normalize(glm::vec3(-0.5f, 0.6f, 0.65f));
   constexpr float r = 0.44f;
   canvas.Fill(Circle({0, 0}, r), [&](glm::vec2 p) {
