@@ -178,7 +178,9 @@ TEST(AssetsSoundsTest, AClipMixedAFewSoundsAtATimeIsTheClipMixedAtOnce) {
     int pieces = 1;
     while (b.MixNext(samples)) ++pieces;
     EXPECT_EQ(b.Finish("whole")->samples, whole->samples);
-    if (samples <= 1) EXPECT_EQ(pieces, 10) << "one sound a piece";
+    if (samples <= 1) {
+      EXPECT_EQ(pieces, 10) << "one sound a piece";
+    }
   }
 }
 
