@@ -5,6 +5,48 @@
 #include <numbers>
 
 namespace assets::sdf {
+namespace {
+
+// Near a point, a union of steady shapes needs only the members that can be the nearest there: a member
+// whose distance at the centre exceeds the nearest one's by more than twice the reach (and a margin for
+// rounding) is farther than it at every point within the reach, so leaving it out changes no minimum.
+// `rebuild` makes the union of the members kept.
+Shape NarrowedUnion(const std::vector<Shape>& members, glm::vec2 centre, float reach,
+                    const std::function<Shape(std::vector<Shape>)>& rebuild) {
+  constexpr float kRoundingMargin = 1e-4f;
+  float nearest = 1e9f;
+  std::vector<float> at(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    at[i] = members[i](centre);
+    if (std::isnan(at[i])) return Shape();
+    nearest = std::min(nearest, at[i]);
+  }
+  std::vector<Shape> kept;
+  bool changed = false;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (at[i] > nearest + 2.0f * reach + kRoundingMargin) {
+      changed = true;
+      continue;
+    }
+    Shape narrower = members[i].Narrowed(centre, reach);
+    changed = changed || bool(narrower);
+    kept.push_back(narrower ? std::move(narrower) : members[i]);
+  }
+  if (!changed) return Shape();
+  if (kept.size() == 1) return kept.front();
+  return rebuild(std::move(kept));
+}
+
+// Both sides of a binary shape narrowed near a point; empty when neither is any cheaper there.
+Shape NarrowedPair(const Shape& a, const Shape& b, glm::vec2 centre, float reach,
+                   Shape (*rebuild)(Shape, Shape)) {
+  Shape na = a.Narrowed(centre, reach), nb = b.Narrowed(centre, reach);
+  if (!na && !nb) return Shape();
+  return rebuild(na ? na : a, nb ? nb : b);
+}
+
+}  // namespace
+
 
 Shape Circle(glm::vec2 centre, float radius) {
   return Shape::Distance([=](glm::vec2 p) { return glm::length(p - centre) - radius; });
@@ -60,44 +102,6 @@ Shape Ring(glm::vec2 centre, float radius, float width) {
   return Shape::Distance([=](glm::vec2 p) { return std::abs(glm::length(p - centre) - radius) - width * 0.5f; });
 }
 
-namespace {
-
-// The combination of steady shapes is steady (min, max, negation, shifts and turns keep the bound).
-Shape Keeping(bool steady, std::function<float(glm::vec2)> f) {
-  return steady ? Shape::Distance(std::move(f)) : Shape(std::move(f));
-}
-
-}  // namespace
-
-// Near a point, a union of steady shapes needs only the members that can be the nearest there: a member
-// whose distance at the centre exceeds the nearest one's by more than twice the reach (and a margin for
-// rounding) is farther than it at every point within the reach, so leaving it out changes no minimum.
-// `rebuild` makes the union of the members kept.
-Shape NarrowedUnion(const std::vector<Shape>& members, glm::vec2 centre, float reach,
-                    const std::function<Shape(std::vector<Shape>)>& rebuild) {
-  constexpr float kRoundingMargin = 1e-4f;
-  float nearest = 1e9f;
-  std::vector<float> at(members.size());
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    at[i] = members[i](centre);
-    if (std::isnan(at[i])) return Shape();
-    nearest = std::min(nearest, at[i]);
-  }
-  std::vector<Shape> kept;
-  bool changed = false;
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (at[i] > nearest + 2.0f * reach + kRoundingMargin) {
-      changed = true;
-      continue;
-    }
-    Shape narrower = members[i].Narrowed(centre, reach);
-    changed = changed || bool(narrower);
-    kept.push_back(narrower ? std::move(narrower) : members[i]);
-  }
-  if (!changed) return Shape();
-  if (kept.size() == 1) return kept.front();
-  return rebuild(std::move(kept));
-}
 
 Shape Union(Shape a, Shape b) {
   if (!a.Steady() || !b.Steady()) return Shape([=](glm::vec2 p) { return std::min(a(p), b(p)); });
@@ -124,13 +128,15 @@ Shape Union(std::vector<Shape> members) {
 }
 
 Shape Subtract(Shape from, Shape cut) {
-  const bool steady = from.Steady() && cut.Steady();
-  return Keeping(steady, [=](glm::vec2 p) { return std::max(from(p), -cut(p)); });
+  if (!from.Steady() || !cut.Steady()) return Shape([=](glm::vec2 p) { return std::max(from(p), -cut(p)); });
+  return Shape::Distance([=](glm::vec2 p) { return std::max(from(p), -cut(p)); },
+                         [=](glm::vec2 centre, float reach) { return NarrowedPair(from, cut, centre, reach, Subtract); });
 }
 
 Shape Intersect(Shape a, Shape b) {
-  const bool steady = a.Steady() && b.Steady();
-  return Keeping(steady, [=](glm::vec2 p) { return std::max(a(p), b(p)); });
+  if (!a.Steady() || !b.Steady()) return Shape([=](glm::vec2 p) { return std::max(a(p), b(p)); });
+  return Shape::Distance([=](glm::vec2 p) { return std::max(a(p), b(p)); },
+                         [=](glm::vec2 centre, float reach) { return NarrowedPair(a, b, centre, reach, Intersect); });
 }
 
 Shape Grow(Shape s, float amount) {
@@ -142,18 +148,26 @@ Shape Grow(Shape s, float amount) {
 }
 
 Shape Outline(Shape s, float width) {
-  const bool steady = s.Steady();
-  return Keeping(steady, [=](glm::vec2 p) { return std::abs(s(p)) - width * 0.5f; });
+  if (!s.Steady()) return Shape([=](glm::vec2 p) { return std::abs(s(p)) - width * 0.5f; });
+  return Shape::Distance([=](glm::vec2 p) { return std::abs(s(p)) - width * 0.5f; },
+                         [=](glm::vec2 centre, float reach) {
+                           const Shape narrower = s.Narrowed(centre, reach);
+                           return narrower ? Outline(narrower, width) : Shape();
+                         });
 }
 
 Shape Rotate(Shape s, float degrees, glm::vec2 pivot) {
   const float r = glm::radians(degrees);
   const float c = std::cos(r), sn = std::sin(r);
   // Sample the unturned shape at the point turned back.
-  const bool steady = s.Steady();
-  return Keeping(steady, [=](glm::vec2 p) {
+  auto back = [=](glm::vec2 p) {
     const glm::vec2 q = p - pivot;
-    return s(pivot + glm::vec2(c * q.x + sn * q.y, -sn * q.x + c * q.y));
+    return pivot + glm::vec2(c * q.x + sn * q.y, -sn * q.x + c * q.y);
+  };
+  if (!s.Steady()) return Shape([=](glm::vec2 p) { return s(back(p)); });
+  return Shape::Distance([=](glm::vec2 p) { return s(back(p)); }, [=](glm::vec2 centre, float reach) {
+    const Shape narrower = s.Narrowed(back(centre), reach);
+    return narrower ? Rotate(narrower, degrees, pivot) : Shape();
   });
 }
 

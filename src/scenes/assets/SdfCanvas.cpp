@@ -231,6 +231,6 @@ AssetWork<engine::Sprite> PaintInBands(std::string name, int width, int height, 
           }};
 }
 
-int BandsFor(int width, int height) { return std::max(1, (std::max(width, 1) * std::max(height, 1)) / 16384); }
+int BandsFor(int width, int height) { return std::max(1, (std::max(width, 1) * std::max(height, 1)) / 8192); }
 
 }  // namespace assets

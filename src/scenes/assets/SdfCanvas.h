@@ -64,7 +64,7 @@ engine::SpritePtr WholeSprite(std::string name, engine::TexturePtr texture, floa
 // of rows (so it must paint the same way every time), then the canvas becomes the sprite's texture.
 using Drawing = std::function<void(SdfCanvas&)>;
 AssetWork<engine::Sprite> PaintInBands(std::string name, int width, int height, int bands, Drawing draw);
-// The bands a canvas of this size is painted in: one for every 16384 pixels (a 128 x 128 icon is one).
+// The bands a canvas of this size is painted in: one for every 8192 pixels (a 128 x 128 icon is two).
 int BandsFor(int width, int height);
 
 }  // namespace assets
