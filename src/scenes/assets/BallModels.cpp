@@ -1,12 +1,12 @@
 #include "scenes/assets/BallModels.h"
 
 #include "platform/core/Log.h"
-#include "scenes/assets/AssetCache.h"
 #include "scenes/assets/Icosphere.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -38,8 +38,12 @@ float AngleTo(const glm::vec3& d, const glm::vec3& axis) {
 // Largest of the bumps centred on `axes`: profile(angle / width) for angles inside `width`, else 0.
 float Field(const glm::vec3& d, const std::vector<glm::vec3>& axes, float width,
             float (*profile)(float)) {
+  // Axes clearly beyond `width` are passed over without the arc cosine: acos falls at least as fast as
+  // its argument, so below cos(width) - 1e-5 the angle is surely over `width`.
+  const float farCos = std::cos(width) - 1e-5f;
   float best = 0.0f;
   for (const auto& axis : axes) {
+    if (glm::dot(d, axis) < farCos) continue;
     const float a = AngleTo(d, axis);
     if (a < width) best = std::max(best, profile(a / width));
   }
@@ -121,83 +125,161 @@ glm::vec2 SphereUv(const glm::vec3& d) {
   return {0.5f + Longitude(d) / (2.0f * kPi), 0.5f + std::asin(std::clamp(d.y, -1.0f, 1.0f)) / kPi};
 }
 
-engine::MeshPtr MakeBallMesh(const Recipe& recipe, int level) {
-  const float outer = kBallRadius * BallSizeFactor(level);  // the visual radius
-  const Icosphere& sphere = UnitIcosphere(recipe.subdivisions);
-  std::vector<float> radii(sphere.directions.size());
-  for (std::size_t i = 0; i < radii.size(); ++i) radii[i] = std::max(0.05f, recipe.radius(sphere.directions[i]));
+// Each triangle projected along `axis` (x or z: the ways the game's cameras see a ball, more or less) is
+// filled into a grid of cells `cell` wide over -extent .. extent; the number of cells covered.
+int SilhouetteCells(const engine::Mesh& mesh, int axis, float extent, float cell);
 
-  engine::Mesh m;
-  m.name = "Ball_" + std::to_string(level) + "_" + recipe.name;
-  if (recipe.flat) {
-    for (std::size_t i = 0; i + 2 < sphere.indices.size(); i += 3) {
-      glm::vec3 p[3];
-      for (int k = 0; k < 3; ++k) {
-        const uint32_t v = sphere.indices[i + k];
-        p[k] = sphere.directions[v] * radii[v];
+constexpr int kSilhouetteGrid = 96;
+
+float MeshExtent(const engine::Mesh& mesh) {
+  float extent = 1e-6f;
+  for (const glm::vec3& p : mesh.positions) extent = std::max({extent, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+  return extent;
+}
+
+float RadiusOfCells(double cells, float cell) {
+  const double area = cells / 2.0 * double(cell) * double(cell);
+  return float(std::sqrt(area / std::numbers::pi));
+}
+
+// A ball model's making in pieces: the unit sphere, the shaped mesh, its normals, its silhouette along x,
+// then along z, and the model sized by it.
+AssetWork<BallModel> MakingOf(const Recipe& recipe, int level) {
+  struct Making {
+    const Recipe* recipe = nullptr;
+    int level = 1;
+    int piece = 0;
+    const Icosphere* sphere = nullptr;
+    engine::Mesh mesh;
+    float extent = 0, cell = 0;
+    double cells = 0;  // covered along x and z together
+  };
+  auto m = std::make_shared<Making>();
+  m->recipe = &recipe;
+  m->level = level;
+  auto next = [m] {
+    const Recipe& r = *m->recipe;
+    switch (m->piece++) {
+      case 0:
+        m->sphere = &UnitIcosphere(r.subdivisions);
+        break;
+      case 1: {
+        const Icosphere& sphere = *m->sphere;
+        std::vector<float> radii(sphere.directions.size());
+        for (std::size_t i = 0; i < radii.size(); ++i) radii[i] = std::max(0.05f, r.radius(sphere.directions[i]));
+        engine::Mesh& mesh = m->mesh;
+        mesh.name = "Ball_" + std::to_string(m->level) + "_" + r.name;
+        if (r.flat) {
+          for (std::size_t i = 0; i + 2 < sphere.indices.size(); i += 3) {
+            glm::vec3 p[3];
+            for (int k = 0; k < 3; ++k) {
+              const uint32_t v = sphere.indices[i + k];
+              p[k] = sphere.directions[v] * radii[v];
+            }
+            const glm::vec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
+            for (int k = 0; k < 3; ++k) {
+              mesh.positions.push_back(p[k]);
+              mesh.normals.push_back(n);
+              mesh.uvs.push_back(SphereUv(sphere.directions[sphere.indices[i + k]]));
+              mesh.indices.push_back(static_cast<uint32_t>(mesh.positions.size() - 1));
+            }
+          }
+        } else {
+          mesh.positions.reserve(radii.size());
+          mesh.uvs.reserve(radii.size());
+          for (std::size_t i = 0; i < radii.size(); ++i) {
+            mesh.positions.push_back(sphere.directions[i] * radii[i]);
+            mesh.uvs.push_back(SphereUv(sphere.directions[i]));
+          }
+          mesh.indices = sphere.indices;  // radial displacement keeps every face turned away from the centre
+        }
+        break;
       }
-      const glm::vec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
-      for (int k = 0; k < 3; ++k) {
-        m.positions.push_back(p[k]);
-        m.normals.push_back(n);
-        m.uvs.push_back(SphereUv(sphere.directions[sphere.indices[i + k]]));
-        m.indices.push_back(static_cast<uint32_t>(m.positions.size() - 1));
+      case 2:
+        if (!r.flat) m->mesh.RecalculateNormals();
+        m->extent = MeshExtent(m->mesh);
+        m->cell = 2.0f * m->extent / float(kSilhouetteGrid);
+        break;
+      case 3:
+        m->cells += SilhouetteCells(m->mesh, 0, m->extent, m->cell);
+        break;
+      default:
+        m->cells += SilhouetteCells(m->mesh, 2, m->extent, m->cell);
+        return false;
+    }
+    return true;
+  };
+  auto finish = [m] {
+    // Sized by the look, not the tips: the silhouette's area makes the size the eye reads.
+    const float outer = kBallRadius * BallSizeFactor(m->level);  // the visual radius
+    const float resize = outer / RadiusOfCells(m->cells, m->cell);
+    for (glm::vec3& p : m->mesh.positions) p *= resize;
+    auto model = std::make_shared<BallModel>();
+    model->level = m->level;
+    model->name = m->mesh.name;
+    model->color = BallColor(m->level);
+    model->mesh = std::make_shared<const engine::Mesh>(std::move(m->mesh));
+    return std::shared_ptr<const BallModel>(std::move(model));
+  };
+  return {next, finish};
+}
+
+// Every level's model, by level - 1.
+std::vector<std::unique_ptr<StagedAsset<BallModel>>>& Stages() {
+  static std::vector<std::unique_ptr<StagedAsset<BallModel>>> stages = [] {
+    std::vector<std::unique_ptr<StagedAsset<BallModel>>> all;
+    for (int level = 1; level <= BallModelCount(); ++level) {
+      all.push_back(std::make_unique<StagedAsset<BallModel>>(
+          [level] { return MakingOf(Recipes()[static_cast<std::size_t>(level - 1)], level); }));
+    }
+    return all;
+  }();
+  return stages;
+}
+
+int SilhouetteCells(const engine::Mesh& mesh, int axis, float extent, float cell) {
+  constexpr int kGrid = kSilhouetteGrid;
+  std::vector<uint8_t> covered(kGrid * kGrid, 0);
+  const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    glm::vec2 q[3];
+    for (int k = 0; k < 3; ++k) {
+      const glm::vec3& p = mesh.positions[mesh.indices[t + k]];
+      q[k] = (glm::vec2(p[u], p[v]) + extent) / cell;
+    }
+    const float cross = (q[1].x - q[0].x) * (q[2].y - q[0].y) - (q[1].y - q[0].y) * (q[2].x - q[0].x);
+    if (std::abs(cross) < 1e-9f) continue;
+    const int x0 = std::max(0, int(std::min({q[0].x, q[1].x, q[2].x})));
+    const int x1 = std::min(kGrid - 1, int(std::max({q[0].x, q[1].x, q[2].x})));
+    const int y0 = std::max(0, int(std::min({q[0].y, q[1].y, q[2].y})));
+    const int y1 = std::min(kGrid - 1, int(std::max({q[0].y, q[1].y, q[2].y})));
+    const float side = cross > 0 ? 1.0f : -1.0f;
+    const glm::vec2 edge[3] = {q[1] - q[0], q[2] - q[1], q[0] - q[2]};
+    // Whether the cell centre c is on the inner side of edge k (from q[k] to the next corner).
+    auto inside = [&](int k, glm::vec2 c) {
+      return (edge[k].x * (c.y - q[k].y) - edge[k].y * (c.x - q[k].x)) * side >= 0;
+    };
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        uint8_t& cellCovered = covered[std::size_t(y * kGrid + x)];
+        if (cellCovered) continue;  // already counted
+        const glm::vec2 c{float(x) + 0.5f, float(y) + 0.5f};
+        if (inside(0, c) && inside(1, c) && inside(2, c)) cellCovered = 1;
       }
-    }
-  } else {
-    for (std::size_t i = 0; i < radii.size(); ++i) {
-      m.positions.push_back(sphere.directions[i] * radii[i]);
-      m.uvs.push_back(SphereUv(sphere.directions[i]));
-    }
-    m.indices = sphere.indices;  // radial displacement keeps every face turned away from the centre
-    m.RecalculateNormals();
   }
-  // Sized by the look, not the tips: the silhouette's area makes the size the eye reads.
-  const float resize = outer / SilhouetteRadius(m);
-  for (glm::vec3& p : m.positions) p *= resize;
-  return std::make_shared<const engine::Mesh>(std::move(m));
+  int count = 0;
+  for (uint8_t c : covered) count += c;
+  return count;
 }
 
 }  // namespace
 
 float SilhouetteRadius(const engine::Mesh& mesh) {
-  // Each triangle projected along x and z (the ways the game's cameras see a ball, more or less) is filled
-  // into a grid over the mesh's extent.
-  constexpr int kGrid = 96;
-  float extent = 1e-6f;
-  for (const glm::vec3& p : mesh.positions) extent = std::max({extent, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
-  const float cell = 2.0f * extent / float(kGrid);
-  double area = 0.0;
-  for (int axis : {0, 2}) {
-    std::vector<uint8_t> covered(kGrid * kGrid, 0);
-    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-      glm::vec2 q[3];
-      for (int k = 0; k < 3; ++k) {
-        const glm::vec3& p = mesh.positions[mesh.indices[t + k]];
-        q[k] = (glm::vec2(p[u], p[v]) + extent) / cell;
-      }
-      const float cross = (q[1].x - q[0].x) * (q[2].y - q[0].y) - (q[1].y - q[0].y) * (q[2].x - q[0].x);
-      if (std::abs(cross) < 1e-9f) continue;
-      const int x0 = std::max(0, int(std::min({q[0].x, q[1].x, q[2].x})));
-      const int x1 = std::min(kGrid - 1, int(std::max({q[0].x, q[1].x, q[2].x})));
-      const int y0 = std::max(0, int(std::min({q[0].y, q[1].y, q[2].y})));
-      const int y1 = std::min(kGrid - 1, int(std::max({q[0].y, q[1].y, q[2].y})));
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-          const glm::vec2 c{float(x) + 0.5f, float(y) + 0.5f};
-          float w[3];
-          for (int k = 0; k < 3; ++k) {
-            const glm::vec2 a = q[k], b = q[(k + 1) % 3];
-            w[k] = ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * (cross > 0 ? 1.0f : -1.0f);
-          }
-          if (w[0] >= 0 && w[1] >= 0 && w[2] >= 0) covered[std::size_t(y * kGrid + x)] = 1;
-        }
-    }
-    for (uint8_t c : covered) area += c;
-  }
-  area = area / 2.0 * double(cell) * double(cell);
-  return float(std::sqrt(area / std::numbers::pi));
+  const float extent = MeshExtent(mesh);
+  const float cell = 2.0f * extent / float(kSilhouetteGrid);
+  double cells = 0;
+  for (int axis : {0, 2}) cells += SilhouetteCells(mesh, axis, extent, cell);
+  return RadiusOfCells(cells, cell);
 }
 
 int BallModelCount() { return static_cast<int>(Recipes().size()); }
@@ -211,16 +293,26 @@ BallModelPtr BallModelForLevel(int level) {
   const int count = BallModelCount();
   const int clamped = std::clamp(level, 1, count);
   if (clamped != level) LOG_WARN("No ball model for level {}; showing level {}", level, clamped);
-  static KeyedCache<int, BallModel> cache;
-  return cache.Get(clamped, [&] {
-    const Recipe& recipe = Recipes()[static_cast<std::size_t>(clamped - 1)];
-    auto model = std::make_shared<BallModel>();
-    model->level = clamped;
-    model->mesh = MakeBallMesh(recipe, clamped);
-    model->name = model->mesh->name;
-    model->color = glm::vec4(recipe.color, 1.0f);
-    return std::shared_ptr<const BallModel>(std::move(model));
-  });
+  return Stages()[static_cast<std::size_t>(clamped - 1)]->Get();
+}
+
+glm::vec4 BallColor(int level) {
+  const int clamped = std::clamp(level, 1, BallModelCount());
+  return glm::vec4(Recipes()[static_cast<std::size_t>(clamped - 1)].color, 1.0f);
+}
+
+std::vector<AssetStep> BallModelSteps() {
+  std::vector<AssetStep> steps;
+  for (int level = 1; level <= BallModelCount(); ++level) {
+    steps.push_back({"BallModelForLevel(" + std::to_string(level) + ")",
+                     [level] { return Stages()[static_cast<std::size_t>(level - 1)]->Advance(); }});
+  }
+  return steps;
+}
+
+AssetWork<BallModel> BallModelWork(int level) {
+  const int clamped = std::clamp(level, 1, BallModelCount());
+  return MakingOf(Recipes()[static_cast<std::size_t>(clamped - 1)], clamped);
 }
 
 }  // namespace assets

@@ -2,9 +2,11 @@
 // The falling and merge-table balls' models, one per level: shape and colour change with the level so that a
 // ball's level reads at a glance (smooth sphere, then facets, ribs, bumps, studs and ever sharper spikes).
 #include "platform/core/Mesh.h"
+#include "scenes/assets/StagedAsset.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace assets {
 
@@ -30,5 +32,14 @@ float BallSizeFactor(int level);
 // Model of `level`, made on first request. Levels outside 1..BallModelCount() log a warning and get the
 // nearest level's model (its `level` field says which one).
 BallModelPtr BallModelForLevel(int level);
+// The colour of that level's model (clamped to the levels there are), without making the model.
+glm::vec4 BallColor(int level);
+
+// The warm-up's steps, one a level: its pieces make the sphere, the shape, its normals and its silhouette
+// along each axis.
+std::vector<AssetStep> BallModelSteps();
+// A fresh, uncached making of the model of `level` (clamped to the levels there are): tests compare it
+// with BallModelForLevel.
+AssetWork<BallModel> BallModelWork(int level);
 
 }  // namespace assets

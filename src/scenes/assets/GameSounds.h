@@ -3,7 +3,9 @@
 // samples). Each kind has its own peak level, which sets the mix's balance (see the .cpp). Names follow the
 // sound data fields they fill.
 #include "platform/core/AudioClip.h"
+#include "scenes/assets/StagedAsset.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace assets {
@@ -28,5 +30,17 @@ std::vector<engine::AudioClipPtr> BounceClips(int level);
 
 // All of the above, the bounce clips of every level included.
 std::vector<engine::AudioClipPtr> AllSoundClips();
+
+// A piece of a clip's making mixes sounds until this many samples are mixed (a few milliseconds' work on
+// a phone at most): the long clips are made over several pieces.
+inline constexpr std::size_t kClipPieceSamples = 40000;
+
+// The warm-up's steps for every clip above, in the order listed; a step's pieces mix a few of the clip's
+// sounds each (see SynthBuffer::MixNext), the last one quantises the clip.
+std::vector<AssetStep> ClipSteps();
+
+// A fresh, uncached making of the level-won clip (the longest) in pieces of `samplesPerPiece` samples:
+// tests compare it made in one piece with LevelWinClip.
+AssetWork<engine::AudioClip> LevelWinClipWork(std::size_t samplesPerPiece);
 
 }  // namespace assets

@@ -1,6 +1,5 @@
 #include "scenes/assets/GameSprites.h"
 
-#include "scenes/assets/AssetCache.h"
 #include "scenes/assets/Palette.h"
 #include "scenes/assets/SdfCanvas.h"
 
@@ -18,9 +17,8 @@ glm::vec4 Grey(const glm::vec4& c) {
   return {glm::vec3(0.35f + 0.55f * l), c.w};
 }
 
-engine::SpritePtr MakeCoin(bool bright) {
+void DrawCoin(SdfCanvas& canvas, bool bright) {
   auto tone = [bright](glm::vec4 c) { return bright ? c : Grey(c); };
-  SdfCanvas canvas(128, 128);
   const glm::vec3 gold = glm::vec3(CoinColor());
   canvas.Fill(Circle({0, -0.015f}, 0.47f), tone({gold * 0.72f, 1}));  // edge seen below the face
   canvas.Fill(Circle({0, 0.01f}, 0.46f), tone({gold * 0.86f, 1}));
@@ -32,11 +30,9 @@ engine::SpritePtr MakeCoin(bool bright) {
   canvas.Fill(Star({0.012f, -0.005f}, 0.2f, 0.45f), tone({gold * 0.7f, 0.9f}), 0.01f);  // emboss shadow
   canvas.Fill(Star({0, 0.01f}, 0.2f, 0.45f), tone({1.0f, 0.95f, 0.7f, 1}));
   canvas.Fill(Rotate(Capsule({-0.06f, 0.3f}, {0.06f, 0.3f}, 0.035f), 30.0f), glm::vec4(1, 1, 1, 0.55f), 0.02f);
-  return WholeSprite(bright ? "CoinIcon" : "CoinIconOff", canvas.ToTexture(bright ? "CoinIcon" : "CoinIconOff"));
 }
 
-engine::SpritePtr MakeSplash() {
-  SdfCanvas canvas(128, 128);
+void DrawSplash(SdfCanvas& canvas) {
   const Shape blob = [](glm::vec2 p) {
     const float a = std::atan2(p.y, p.x);
     const float r = 0.28f + 0.03f * std::sin(7.0f * a) + 0.02f * std::sin(13.0f * a + 1.3f);
@@ -51,11 +47,9 @@ engine::SpritePtr MakeSplash() {
     const float a = glm::radians(d.angle);
     canvas.Fill(Circle(glm::vec2(std::cos(a), std::sin(a)) * d.distance, d.radius), glm::vec4(1), 0.012f);
   }
-  return WholeSprite("SplashMark", canvas.ToTexture("SplashMark"));
 }
 
-engine::SpritePtr MakeHand() {
-  SdfCanvas canvas(256, 256);
+void DrawHand(SdfCanvas& canvas) {
   const glm::vec4 ink(0.12f, 0.12f, 0.18f, 1), glove(1.0f, 0.99f, 0.97f, 1), cuff(0.35f, 0.55f, 1.0f, 1);
   constexpr float kLine = 0.022f;
   const Shape index = Capsule({-0.04f, 0.02f}, {-0.04f, 0.38f}, 0.072f);
@@ -75,24 +69,51 @@ engine::SpritePtr MakeHand() {
     canvas.Fill(Grow(piece, kLine), ink);
     canvas.Fill(piece, colour);
   }
-  return WholeSprite("HandPointer", canvas.ToTexture("HandPointer"));
+}
+
+constexpr int kCoinSize = 128, kSplashSize = 128, kHandSize = 256;
+
+StagedAsset<engine::Sprite>& CoinStage(bool bright) {
+  auto plan = [](bool on) {
+    return [on] {
+      return PaintInBands(on ? "CoinIcon" : "CoinIconOff", kCoinSize, kCoinSize, BandsFor(kCoinSize, kCoinSize),
+                          [on](SdfCanvas& c) { DrawCoin(c, on); });
+    };
+  };
+  static StagedAsset<engine::Sprite> on(plan(true)), off(plan(false));
+  return bright ? on : off;
+}
+
+StagedAsset<engine::Sprite>& SplashStage() {
+  static StagedAsset<engine::Sprite> stage(
+      [] { return PaintInBands("SplashMark", kSplashSize, kSplashSize, BandsFor(kSplashSize, kSplashSize), DrawSplash); });
+  return stage;
+}
+
+StagedAsset<engine::Sprite>& HandStage() {
+  static StagedAsset<engine::Sprite> stage([] { return HandPointerWork(BandsFor(kHandSize, kHandSize)); });
+  return stage;
 }
 
 }  // namespace
 
-engine::SpritePtr CoinIconSprite(bool bright) {
-  static KeyedCache<bool, engine::Sprite> cache;
-  return cache.Get(bright, [&] { return MakeCoin(bright); });
+engine::SpritePtr CoinIconSprite(bool bright) { return CoinStage(bright).Get(); }
+
+engine::SpritePtr SplashMarkSprite() { return SplashStage().Get(); }
+
+engine::SpritePtr HandPointerSprite() { return HandStage().Get(); }
+
+AssetWork<engine::Sprite> HandPointerWork(int bands) {
+  return PaintInBands("HandPointer", kHandSize, kHandSize, bands, DrawHand);
 }
 
-engine::SpritePtr SplashMarkSprite() {
-  static const engine::SpritePtr sprite = MakeSplash();
-  return sprite;
-}
-
-engine::SpritePtr HandPointerSprite() {
-  static const engine::SpritePtr sprite = MakeHand();
-  return sprite;
+std::vector<AssetStep> GameSpriteSteps() {
+  return {
+      {"CoinIconSprite(true)", [] { return CoinStage(true).Advance(); }},
+      {"CoinIconSprite(false)", [] { return CoinStage(false).Advance(); }},
+      {"SplashMarkSprite", [] { return SplashStage().Advance(); }},
+      {"HandPointerSprite", [] { return HandStage().Advance(); }},
+  };
 }
 
 }  // namespace assets

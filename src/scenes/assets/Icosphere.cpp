@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -32,14 +31,29 @@ Icosphere Icosahedron() {
 Icosphere Subdivide(const Icosphere& in) {
   Icosphere out;
   out.directions = in.directions;
-  std::map<std::pair<uint32_t, uint32_t>, uint32_t> midpoints;
+  out.directions.reserve(in.directions.size() + in.indices.size() / 2);
+  out.indices.reserve(in.indices.size() * 4);
+  // Each edge's midpoint, listed under its lower corner: an icosphere corner has at most six edges.
+  constexpr int kMaxEdges = 6;
+  struct Edges {
+    uint32_t other[kMaxEdges];
+    uint32_t midpoint[kMaxEdges];
+    int count = 0;
+  };
+  std::vector<Edges> edges(in.directions.size());
   auto midpoint = [&](uint32_t a, uint32_t b) {
-    const auto key = std::minmax(a, b);
-    auto it = midpoints.find(key);
-    if (it != midpoints.end()) return it->second;
+    const auto [low, high] = std::minmax(a, b);
+    Edges& e = edges[low];
+    for (int k = 0; k < e.count; ++k) {
+      if (e.other[k] == high) return e.midpoint[k];
+    }
     out.directions.push_back(glm::normalize(in.directions[a] + in.directions[b]));
     const auto index = static_cast<uint32_t>(out.directions.size() - 1);
-    midpoints.emplace(key, index);
+    if (e.count < kMaxEdges) {
+      e.other[e.count] = high;
+      e.midpoint[e.count] = index;
+      ++e.count;
+    }
     return index;
   };
   for (std::size_t i = 0; i < in.indices.size(); i += 3) {

@@ -8,48 +8,50 @@
 #include "scenes/assets/TowerMeshes.h"
 #include "scenes/assets/UiSprites.h"
 
-#include <functional>
-#include <vector>
+#include <string>
+#include <utility>
 
 namespace assets {
 namespace {
 
-// Every asset as a step of its own (a ball level's three bounces are one step): each takes a phone a few
-// milliseconds at most.
-std::vector<std::function<void()>> AssetSteps() {
-  std::vector<std::function<void()>> steps = {
-      [] { RingPartMesh(); }, [] { RingPartColliderMesh(); }, [] { LastPlatformMesh(); }, [] { CenterPoleMesh(); },
-      [] { FunnelMesh(); },   [] { CoinMesh(); },             [] { QuadMesh(); },
+// A step that makes its asset in one go.
+AssetStep Whole(std::string name, std::function<void()> make) {
+  return {std::move(name), [make = std::move(make)] {
+            make();
+            return false;
+          }};
+}
+
+// Every asset as a step of its own (a ball level's three bounces are one step), each a few milliseconds
+// at most on a phone.
+std::vector<AssetStep> MakeSteps() {
+  std::vector<AssetStep> steps = {
+      Whole("RingPartMesh", [] { RingPartMesh(); }),     Whole("RingPartColliderMesh", [] { RingPartColliderMesh(); }),
+      Whole("LastPlatformMesh", [] { LastPlatformMesh(); }), Whole("CenterPoleMesh", [] { CenterPoleMesh(); }),
+      Whole("FunnelMesh", [] { FunnelMesh(); }),         Whole("CoinMesh", [] { CoinMesh(); }),
+      Whole("QuadMesh", [] { QuadMesh(); }),
   };
-  for (int level = 1; level <= BallModelCount(); ++level) steps.push_back([level] { BallModelForLevel(level); });
-  for (auto clip : {SurfaceLandClip, SlabBreakPointClip, LevelWinClip, LevelFailClip, PurchaseClip, GoldCollectClip,
-                    BallDeathClip, ShapeChangeClip, GoldClip, DropButtonClip, ButtonClickClip}) {
-    steps.push_back([clip] { clip(); });
-  }
-  steps.push_back([] { MergeClips(); });
-  steps.push_back([] { SlabDestroyClips(); });
-  for (int level = 1; level <= BallModelCount(); ++level) steps.push_back([level] { BounceClips(level); });
-  steps.push_back([] { SlabColorGradient(); });
-  steps.push_back([] { CurrencySlabColorGradient(); });
-  for (bool on : {true, false}) {
-    for (auto sprite : {CoinIconSprite, PurchaseButtonSprite, BallIconSprite, SoundIconSprite, VibrationIconSprite}) {
-      steps.push_back([sprite, on] { sprite(on); });
-    }
-  }
-  for (auto sprite : {SplashMarkSprite, HandPointerSprite, RoundedButtonSprite, DropButtonSprite, SettingsIconSprite,
-                      CloseIconSprite, WhitePixelSprite, ProgressBarFillSprite}) {
-    steps.push_back([sprite] { sprite(); });
-  }
+  for (AssetStep& step : BallModelSteps()) steps.push_back(std::move(step));
+  for (AssetStep& step : ClipSteps()) steps.push_back(std::move(step));
+  steps.push_back(Whole("SlabColorGradient", [] { SlabColorGradient(); }));
+  steps.push_back(Whole("CurrencySlabColorGradient", [] { CurrencySlabColorGradient(); }));
+  for (AssetStep& step : GameSpriteSteps()) steps.push_back(std::move(step));
+  for (AssetStep& step : UiSpriteSteps()) steps.push_back(std::move(step));
   return steps;
 }
 
 }  // namespace
 
+const std::vector<AssetStep>& AssetSteps() {
+  static const std::vector<AssetStep> steps = MakeSteps();
+  return steps;
+}
+
 bool PrepareNextAsset() {
-  static const std::vector<std::function<void()>> steps = AssetSteps();
+  const std::vector<AssetStep>& steps = AssetSteps();
   static std::size_t next = 0;
   if (next >= steps.size()) return false;
-  steps[next++]();
+  if (!steps[next].run()) ++next;
   return true;
 }
 

@@ -2,12 +2,52 @@
 // Signed distance shapes for the procedural sprites: negative inside, positive outside, in canvas units.
 #include "platform/core/MathUtil.h"
 
+#include <concepts>
 #include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace assets::sdf {
 
-using Shape = std::function<float(glm::vec2)>;
+// A signed distance function. The shapes made below are true distances or bounds that never change faster
+// than the point moves (|d(p) - d(q)| <= |p - q|), and so is anything combined from them: a canvas uses that
+// to skip whole blocks of pixels far from an edge. Any other function (a wobbly blob) converts to a Shape
+// too and is then evaluated at every pixel.
+class Shape {
+ public:
+  Shape() = default;
+  template <typename F>
+    requires(!std::same_as<std::remove_cvref_t<F>, Shape> && std::is_invocable_r_v<float, F, glm::vec2>)
+  Shape(F f) : f_(std::make_shared<const std::function<float(glm::vec2)>>(std::move(f))) {}  // NOLINT: any distance-like function is a shape
+
+  // What a shape cheaper near a point looks like there: the shape that gives exactly the same distance
+  // at every point within `reach` of `centre`, or an empty Shape when there is none cheaper.
+  using Narrowing = std::function<Shape(glm::vec2 centre, float reach)>;
+
+  // `f` changes no faster than its argument: a true distance, or a bound made of them.
+  static Shape Distance(std::function<float(glm::vec2)> f, Narrowing narrow = {}) {
+    Shape s(std::move(f));
+    s.steady_ = true;
+    if (narrow) s.narrow_ = std::make_shared<const Narrowing>(std::move(narrow));
+    return s;
+  }
+
+  float operator()(glm::vec2 p) const { return (*f_)(p); }
+  explicit operator bool() const { return f_ != nullptr; }
+  // True when the distance at one point bounds it at every point around it (see above).
+  bool Steady() const { return steady_; }
+  // The cheaper shape that is exactly this one within `reach` of `centre` (a union keeps only the members
+  // that can be the nearest there), or an empty Shape when this one is as cheap as it gets.
+  Shape Narrowed(glm::vec2 centre, float reach) const { return narrow_ ? (*narrow_)(centre, reach) : Shape(); }
+
+ private:
+  // Shared, so copies (shapes nest copies of one another) cost no more than a pointer.
+  std::shared_ptr<const std::function<float(glm::vec2)>> f_;
+  bool steady_ = false;
+  std::shared_ptr<const Narrowing> narrow_;
+};
 
 Shape Circle(glm::vec2 centre, float radius);
 // Axis-aligned box with rounded corners (corner radius 0 for sharp).

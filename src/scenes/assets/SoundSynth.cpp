@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <variant>
 
 namespace assets {
 namespace {
@@ -19,16 +20,30 @@ std::size_t SampleIndex(float seconds) {
   return static_cast<std::size_t>(std::min(s, 1.0e8f));
 }
 
+// sin(2 pi x) for x in 0..1, within 1e-9 (a Taylor series to the 13th power over a quarter turn): the
+// oscillators' sine a few times faster than the library's, and far below what 16 bits can show.
+double SineOfTurn(double x) {
+  double y = x - 0.5;  // sin(2 pi x) = -sin(2 pi y), y in -0.5 .. 0.5
+  if (y > 0.25) y = 0.5 - y;
+  if (y < -0.25) y = -0.5 - y;
+  const double a = kTwoPi * y, a2 = a * a;
+  const double series =
+      1.0 - a2 / 6.0 *
+                (1.0 - a2 / 20.0 *
+                           (1.0 - a2 / 42.0 * (1.0 - a2 / 72.0 * (1.0 - a2 / 110.0 * (1.0 - a2 / 156.0)))));
+  return -a * series;
+}
+
 float Oscillator(Wave wave, double phase) {
   const double x = phase - std::floor(phase);  // 0..1
   switch (wave) {
     case Wave::Sine:
-      return float(std::sin(kTwoPi * x));
+      return float(SineOfTurn(x));
     case Wave::Triangle:
       return float(x < 0.5 ? 4.0 * x - 1.0 : 3.0 - 4.0 * x);
     case Wave::SoftSquare:
       // A rounded square: bright but without the harsh edges of a true one.
-      return float(std::tanh(3.0 * std::sin(kTwoPi * x)) / std::tanh(3.0));
+      return float(std::tanh(3.0 * SineOfTurn(x)) / std::tanh(3.0));
   }
   return 0.0f;
 }
@@ -59,28 +74,78 @@ float SynthBuffer::Envelope(float t, float length, float attack, float decay) {
   return e;
 }
 
-void SynthBuffer::Add(const Tone& tone) {
+void SynthBuffer::Mix(const Tone& tone) {
   const float length = std::max(0.0f, Finite(tone.length, 0.0f));
   const std::size_t begin = SampleIndex(tone.start);
   const std::size_t count = SampleIndex(length);
   const float f0 = std::max(1.0f, Finite(tone.freqFrom, 440.0f));
   const float f1 = std::max(1.0f, Finite(tone.freqTo, f0));
+  const float release = std::min(0.01f, length * 0.25f);
+  // The glide f0 * (f1 / f0)^(t / length) and the fall exp(-(t - attack) / decay) as running products in
+  // double, one multiplication a sample instead of a pow and an exp (they stay within 1e-12 of the direct
+  // formulas over the longest clip).
+  const bool glide = f1 != f0 && length > 0.0f;
+  const double glideStep = glide ? std::pow(double(f1) / double(f0), 1.0 / (double(length) * kSampleRate)) : 1.0;
+  double glideFactor = 1.0;
+  const bool decays = tone.decay > 0.0f;
+  const double fallStep = decays ? std::exp(-1.0 / (double(tone.decay) * kSampleRate)) : 1.0;
+  double fall = -1.0;  // set at the first sample past the attack
   double phase = 0.0;
   for (std::size_t i = 0; i < count && begin + i < mix_.size(); ++i) {
     const float t = float(i) / float(kSampleRate);
-    const float u = length > 0.0f ? t / length : 0.0f;
-    float f = f0 * std::pow(f1 / f0, u);
-    if (tone.vibratoDepth > 0.0f) f *= 1.0f + tone.vibratoDepth * std::sin(2.0f * kPi * tone.vibratoHz * t);
-    mix_[begin + i] += tone.amp * Envelope(t, length, tone.attack, tone.decay) * Oscillator(tone.wave, phase);
+    float f = glide ? float(double(f0) * glideFactor) : f0;
+    glideFactor *= glideStep;
+    if (tone.vibratoDepth > 0.0f) {
+      const double turns = double(tone.vibratoHz) * double(t);
+      f *= 1.0f + tone.vibratoDepth * float(SineOfTurn(turns - std::floor(turns)));
+    }
+    float e = Ramp(t, tone.attack) * Ramp(length - t, release);
+    if (decays) {
+      if (t <= tone.attack) {
+        // exp(0): still rising
+      } else if (fall < 0.0) {
+        fall = std::exp(-double(t - tone.attack) / double(tone.decay));
+        e *= float(fall);
+      } else {
+        fall *= fallStep;
+        e *= float(fall);
+      }
+    }
+    mix_[begin + i] += tone.amp * e * Oscillator(tone.wave, phase);
     phase += double(f) / kSampleRate;
   }
 }
+
+void SynthBuffer::Add(const Tone& tone) { queued_.emplace_back(tone); }
 
 void SynthBuffer::Add(const std::vector<Tone>& tones) {
   for (const auto& t : tones) Add(t);
 }
 
-void SynthBuffer::Add(const Noise& noise) {
+void SynthBuffer::Add(const Noise& noise) { queued_.emplace_back(noise); }
+
+std::size_t SynthBuffer::SamplesOf(const std::variant<Tone, Noise>& sound) const {
+  return std::visit(
+      [&](const auto& s) {
+        const std::size_t begin = SampleIndex(s.start);
+        const std::size_t count = SampleIndex(std::max(0.0f, Finite(s.length, 0.0f)));
+        return begin >= mix_.size() ? std::size_t(0) : std::min(count, mix_.size() - begin);
+      },
+      sound);
+}
+
+bool SynthBuffer::MixNext(std::size_t samples) {
+  std::size_t done = 0;
+  while (mixed_ < queued_.size()) {
+    const auto& sound = queued_[mixed_++];
+    std::visit([this](const auto& s) { Mix(s); }, sound);
+    done += SamplesOf(sound);
+    if (done >= samples) break;
+  }
+  return mixed_ < queued_.size();
+}
+
+void SynthBuffer::Mix(const Noise& noise) {
   engine::Random random(noise.seed);  // a private generator: sound making never touches the game's draws
   const float length = std::max(0.0f, Finite(noise.length, 0.0f));
   const std::size_t begin = SampleIndex(noise.start);
@@ -90,11 +155,13 @@ void SynthBuffer::Add(const Noise& noise) {
   const float hpCoef =
       noise.highpass > 0.0f ? 1.0f - std::exp(-2.0f * kPi * noise.highpass / float(kSampleRate)) : 0.0f;
   float low = 0.0f, lowest = 0.0f;
+  const float fixedLpCoef = 1.0f - std::exp(-2.0f * kPi * lp0 / float(kSampleRate));
   for (std::size_t i = 0; i < count && begin + i < mix_.size(); ++i) {
     const float t = float(i) / float(kSampleRate);
     const float u = length > 0.0f ? t / length : 0.0f;
-    const float cutoff = lp0 * std::pow(lp1 / lp0, u);
-    const float lpCoef = 1.0f - std::exp(-2.0f * kPi * cutoff / float(kSampleRate));
+    // pow(1, u) is exactly 1: a fixed cutoff needs no pow or exp a sample.
+    const float lpCoef =
+        lp1 == lp0 ? fixedLpCoef : 1.0f - std::exp(-2.0f * kPi * (lp0 * std::pow(lp1 / lp0, u)) / float(kSampleRate));
     low += lpCoef * (random.Range(-1.0f, 1.0f) - low);
     lowest += hpCoef * (low - lowest);  // what the high-pass removes
     const float sample = low - lowest;
@@ -102,7 +169,9 @@ void SynthBuffer::Add(const Noise& noise) {
   }
 }
 
-engine::AudioClipPtr SynthBuffer::Finish(std::string name, float peak) const {
+engine::AudioClipPtr SynthBuffer::Finish(std::string name, float peak) {
+  while (MixNext(mix_.size() + 1)) {
+  }
   peak = std::clamp(Finite(peak, 0.7f), 0.0f, 0.85f);
   float loudest = 0.0f;
   for (float s : mix_) loudest = std::max(loudest, std::abs(Finite(s, 0.0f)));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace assets {
@@ -35,6 +36,8 @@ struct Noise {
   uint32_t seed = 1;
 };
 
+// The sounds added are mixed in the order they were added, when MixNext or Finish gets to them, so a
+// long clip can be mixed a few sounds at a time and still come out exactly as if mixed at once.
 class SynthBuffer {
  public:
   static constexpr int kSampleRate = 44100;
@@ -45,15 +48,24 @@ class SynthBuffer {
   void Add(const std::vector<Tone>& tones);
   void Add(const Noise& noise);
 
-  // Scales the mix so its loudest sample is `peak` of full scale (kept below 0.9), fades the first 3 ms and
-  // the last 8 ms, and quantises. A silent mix stays silent.
-  engine::AudioClipPtr Finish(std::string name, float peak = 0.7f) const;
+  // Mixes the sounds not mixed yet, oldest first, until at least `samples` samples have been mixed (one
+  // sound at the least); true while sounds are left.
+  bool MixNext(std::size_t samples);
+
+  // Mixes whatever is left, scales the mix so its loudest sample is `peak` of full scale (kept below 0.9),
+  // fades the first 3 ms and the last 8 ms, and quantises. A silent mix stays silent.
+  engine::AudioClipPtr Finish(std::string name, float peak = 0.7f);
 
  private:
   // Envelope of a sound `t` seconds in, of `length` seconds.
   static float Envelope(float t, float length, float attack, float decay);
+  void Mix(const Tone& tone);
+  void Mix(const Noise& noise);
+  std::size_t SamplesOf(const std::variant<Tone, Noise>& sound) const;
 
   std::vector<float> mix_;
+  std::vector<std::variant<Tone, Noise>> queued_;
+  std::size_t mixed_ = 0;  // sounds of queued_ already in mix_
 };
 
 }  // namespace assets

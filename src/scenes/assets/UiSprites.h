@@ -1,6 +1,9 @@
 #pragma once
 // Buttons, toggle icons and small UI pieces, drawn at start-up.
 #include "platform/core/Texture.h"
+#include "scenes/assets/StagedAsset.h"
+
+#include <vector>
 
 namespace assets {
 
@@ -26,5 +29,9 @@ engine::SpritePtr WhitePixelSprite();
 engine::SpritePtr ProgressBarFillSprite();
 // White pill (520 x 44, drawn at that size, tinted) for the loading bar's track: rounded like its fill.
 engine::SpritePtr ProgressBarTrackSprite();
+
+// The warm-up's steps for the sprites above but the loading bar's track (the loading screen draws it at
+// once): a piece paints a band of rows, the last one makes the texture.
+std::vector<AssetStep> UiSpriteSteps();
 
 }  // namespace assets

@@ -10,7 +10,8 @@ namespace scenes {
 class AssetWarmup : public engine::Component {
   ENGINE_COMPONENT(AssetWarmup)
  public:
-  // Work per frame: assets are made until this much of the frame has gone (always at least one).
+  // Work per frame: pieces of assets are made while one more as long as the last still fits in this
+  // much of the frame (always at least one).
   float millisecondsPerFrame = 2.0f;
 
   void OnUpdate() override;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -98,6 +100,87 @@ TEST(AssetsSoundsTest, EachBallLevelBouncesAClearStepBelowTheOneBefore) {
     const auto [low, high] = range(level);
     const auto [nextLow, nextHigh] = range(level + 1);
     EXPECT_LT(nextHigh * semitone, low) << "level " << level + 1 << " reaches into level " << level << "'s pitch";
+  }
+}
+
+// Tones of every kind the game uses: held and gliding, falling and held, with vibrato, all three waves.
+const assets::Tone kTones[] = {
+    {0.0f, 0.5f, 523.25f, 523.25f, 0.5f, assets::Wave::Sine, 0.002f, 0.22f},
+    {0.01f, 0.15f, 1584.0f, 990.0f, 1.0f, assets::Wave::Sine, 0.002f, 0.05f},
+    {0.0f, 1.05f, 1318.5f, 1318.5f, 0.28f, assets::Wave::Sine, 0.01f, 0.45f, 5.5f, 0.004f},
+    {0.0f, 0.7f, 329.63f, 309.85f, 0.65f, assets::Wave::Triangle, 0.015f, 0.5f, 5.0f, 0.012f},
+    {0.0f, 0.18f, 880.0f, 440.0f, 0.45f, assets::Wave::SoftSquare, 0.004f, 0.08f},
+    {0.02f, 0.16f, 700.0f, 1400.0f, 0.35f, assets::Wave::Sine, 0.02f, 0.0f},
+};
+
+// The textbook formula of a tone, sample by sample with the library's functions, normalised, faded and
+// quantised the way a clip is.
+std::vector<int16_t> TextbookClip(const assets::Tone& tone, float seconds, float peak) {
+  constexpr float kRate = 44100.0f, kPi = 3.14159265358979f;
+  auto ramp = [&](float t, float width) {
+    if (width <= 0.0f || t >= width) return 1.0f;
+    if (t <= 0.0f) return 0.0f;
+    return 0.5f - 0.5f * std::cos(kPi * t / width);
+  };
+  std::vector<float> mix(std::size_t(seconds * kRate), 0.0f);
+  const std::size_t begin = std::size_t(tone.start * kRate), count = std::size_t(tone.length * kRate);
+  double phase = 0.0;
+  for (std::size_t i = 0; i < count && begin + i < mix.size(); ++i) {
+    const float t = float(i) / kRate;
+    float f = tone.freqFrom * std::pow(tone.freqTo / tone.freqFrom, t / tone.length);
+    if (tone.vibratoDepth > 0.0f) f *= 1.0f + tone.vibratoDepth * std::sin(2.0f * kPi * tone.vibratoHz * t);
+    float e = ramp(t, tone.attack) * ramp(tone.length - t, std::min(0.01f, tone.length * 0.25f));
+    if (tone.decay > 0.0f) e *= std::exp(-std::max(0.0f, t - tone.attack) / tone.decay);
+    const double x = phase - std::floor(phase);
+    double wave = std::sin(2.0 * 3.141592653589793 * x);
+    if (tone.wave == assets::Wave::Triangle) wave = x < 0.5 ? 4.0 * x - 1.0 : 3.0 - 4.0 * x;
+    if (tone.wave == assets::Wave::SoftSquare) wave = std::tanh(3.0 * wave) / std::tanh(3.0);
+    mix[begin + i] += tone.amp * e * float(wave);
+    phase += double(f) / 44100.0;
+  }
+  float loudest = 0.0f;
+  for (float v : mix) loudest = std::max(loudest, std::abs(v));
+  std::vector<int16_t> out(mix.size());
+  const std::size_t n = mix.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const float edge = std::min(ramp(float(i), 0.003f * kRate), ramp(float(n - 1 - i), 0.008f * kRate));
+    out[i] = int16_t(std::lround(std::clamp(mix[i] * (peak / loudest) * edge, -1.0f, 1.0f) * 32767.0f));
+  }
+  return out;
+}
+
+TEST(AssetsSoundsTest, TonesStayWithinOneStepOfSixteenBitsOfTheTextbookFormula) {
+  for (const assets::Tone& tone : kTones) {
+    SCOPED_TRACE(tone.freqFrom);
+    assets::SynthBuffer buffer(1.2f);
+    buffer.Add(tone);
+    const auto clip = buffer.Finish("tone", 0.85f);
+    const std::vector<int16_t> reference = TextbookClip(tone, 1.2f, 0.85f);
+    ASSERT_EQ(clip->samples.size(), reference.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i) worst = std::max(worst, std::abs(clip->samples[i] - reference[i]));
+    EXPECT_LE(worst, 1);
+  }
+}
+
+TEST(AssetsSoundsTest, AClipMixedAFewSoundsAtATimeIsTheClipMixedAtOnce) {
+  auto score = [] {
+    assets::SynthBuffer b(1.2f);
+    for (const assets::Tone& tone : kTones) b.Add(tone);
+    b.Add(assets::Noise{0.1f, 0.3f, 0.5f, 3000.0f, 500.0f, 150.0f, 0.03f, 0.08f, 91});
+    b.Add(assets::Bell(0.4f, 987.77f, 0.5f, 0.1f, 0.2f));
+    return b;
+  };
+  const auto whole = score().Finish("whole");
+  for (std::size_t samples : {std::size_t(0), std::size_t(1), std::size_t(20000), std::size_t(60000)}) {
+    SCOPED_TRACE(samples);
+    assets::SynthBuffer b = score();
+    int pieces = 1;
+    while (b.MixNext(samples)) ++pieces;
+    EXPECT_EQ(b.Finish("whole")->samples, whole->samples);
+    if (samples <= 1) {
+      EXPECT_EQ(pieces, 10) << "one sound a piece";
+    }
   }
 }
 

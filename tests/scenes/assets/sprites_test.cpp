@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <string>
 
 namespace {
@@ -96,6 +98,64 @@ TEST(AssetsSpritesTest, CanvasEdgesAreSoftAndClearPixelsKeepTheShapeColour) {
   EXPECT_EQ(px(16 + 9, 16, 0), 255);
   EXPECT_NEAR(px(16 + 9, 16, 1), 128, 1);
   EXPECT_EQ(px(16 + 9, 16, 2), 0);
+}
+
+// A few paintings that touch every path of the canvas: hard and feathered edges, paint functions, an
+// erase, a shape that is not a true distance, and a canvas that is not square.
+struct Painting {
+  const char* what;
+  int width, height;
+  void (*draw)(assets::SdfCanvas&, bool steady);
+};
+
+// The shape as drawn, or the same function with no promise of being a true distance (so it is tested at
+// every pixel).
+assets::sdf::Shape Plain(const assets::sdf::Shape& s, bool steady) {
+  return steady ? s : assets::sdf::Shape([s](glm::vec2 p) { return s(p); });
+}
+
+const Painting kPaintings[] = {
+    {"icon", 128, 128,
+     [](assets::SdfCanvas& c, bool steady) {
+       using namespace assets::sdf;
+       const Shape glyph = Union(Rotate(Box({0, 0.2f}, {0.05f, 0.1f}, 0.02f), 30.0f), Ring({0, 0}, 0.25f, 0.05f));
+       c.Fill(Plain(Translate(glyph, {0.02f, -0.025f}), steady), glm::vec4(0, 0, 0, 0.28f), 0.035f);
+       c.Fill(Plain(glyph, steady), glm::vec4(1));
+     }},
+    {"pill with a gradient and an erased star", 200, 72,
+     [](assets::SdfCanvas& c, bool steady) {
+       using namespace assets::sdf;
+       c.Fill(Plain(Box({0, 0}, {1.3f, 0.45f}, 0.3f), steady),
+              [](glm::vec2 p) { return glm::vec4(0.2f, 0.5f + p.y, 0.9f, 1); });
+       c.Erase(Plain(Star({0.3f, 0}, 0.3f, 0.45f), steady), 0.02f);
+       c.Fill(Plain(Outline(Circle({-0.6f, 0}, 0.2f), 0.04f), steady), glm::vec4(1, 0.8f, 0, 0.7f));
+     }},
+    {"wobbly blob", 96, 96,
+     [](assets::SdfCanvas& c, bool) {
+       c.Fill([](glm::vec2 p) { return glm::length(p) - 0.3f - 0.05f * std::sin(9.0f * std::atan2(p.y, p.x)); },
+              glm::vec4(1), 0.05f);
+     }},
+};
+
+std::vector<uint8_t> Paint(const Painting& painting, int bands, bool steady) {
+  assets::SdfCanvas canvas(painting.width, painting.height);
+  for (int b = 0; b < bands; ++b) {
+    canvas.LimitRows(painting.height * b / bands, painting.height * (b + 1) / bands);
+    painting.draw(canvas, steady);
+  }
+  canvas.AllRows();
+  return canvas.ToTexture(painting.what)->rgba;
+}
+
+TEST(AssetsSpritesTest, PaintingInBandsAndSkippingFarBlocksGiveExactlyThePicturePaintedPixelByPixel) {
+  for (const Painting& painting : kPaintings) {
+    SCOPED_TRACE(painting.what);
+    const std::vector<uint8_t> reference = Paint(painting, 1, false);
+    for (int bands : {1, 3, 7, painting.height}) {
+      EXPECT_TRUE(Paint(painting, bands, true) == reference) << bands << " bands";
+    }
+    EXPECT_TRUE(Paint(painting, 5, false) == reference) << "5 bands, every pixel tested";
+  }
 }
 
 TEST(AssetsSpritesTest, ShapeDistancesHaveTheRightSign) {
