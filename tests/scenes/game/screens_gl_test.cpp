@@ -359,7 +359,7 @@ TEST_P(ScreensAtSize, NothingOfTheHudCoversTheFallingBalls) {
         const bool over = at.x + radius > r.x && at.x - radius < r.x + r.w && at.y + radius > r.y &&
                           at.y - radius < r.y + r.h;
         if (over) Shot(std::string("hud_over_ball_") + name + Suffix());
-        EXPECT_FALSE(over) << name << " over a ball at (" << at.x << ", " << at.y << ") after " << step * 4
+        EXPECT_FALSE(over) << name << " at (" << r.x << ", " << r.y << ", " << r.w << "x" << r.h << ") over a ball at (" << at.x << ", " << at.y << ") radius " << radius << " after " << step * 4
                            << " frames";
         if (over) return;
       }
