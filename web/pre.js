@@ -11,13 +11,29 @@ Module.preRun.push(function () {
   FS.mkdir(MT_SAVE_ROOT);
 });
 
+// main() runs in a task of its own, not in the one that starts the runtime (its file system, the
+// constructors of the game's globals): the page's tasks stay short.
+if (typeof callMain === 'function') {
+  Module.noInitialRun = true;
+  Module.onRuntimeInitialized = function () { setTimeout(function () { callMain(); }, 0); };
+}
+
 // The game's log arrives line by line on stderr, coloured for a terminal: errors become console errors,
-// warnings console warnings, the rest plain lines.
+// warnings console warnings, the rest plain lines. They reach the console in a task of their own, in
+// order, right after the one that wrote them (the console is slow when a debugger listens).
+var mtLogQueue = [];
+function mtFlushLog() {
+  var lines = mtLogQueue;
+  mtLogQueue = [];
+  lines.forEach(function (line) {
+    if (/\[(error|critical)\]/.test(line)) console.error(line);
+    else if (/\[warning\]/.test(line)) console.warn(line);
+    else console.log(line);
+  });
+}
 function mtLogLine(text) {
-  var line = text.replace(/\x1b\[[0-9;]*m/g, '');
-  if (/\[(error|critical)\]/.test(line)) console.error(line);
-  else if (/\[warning\]/.test(line)) console.warn(line);
-  else console.log(line);
+  if (!mtLogQueue.length) setTimeout(mtFlushLog, 0);
+  mtLogQueue.push(text.replace(/\x1b\[[0-9;]*m/g, ''));
 }
 Module.print = mtLogLine;
 Module.printErr = mtLogLine;

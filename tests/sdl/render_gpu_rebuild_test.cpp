@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using namespace engine;
@@ -78,21 +81,37 @@ TEST_P(GpuRebuild, NothingIsDrawnWhileReleasedAndTheRebuiltRendererDrawsTheSameP
 }
 
 // The shaders asked for when the window opens are waited for there, in budgeted steps before the first
-// frame (the browser's way), or by the first frame itself: the same picture every way, and a step with
-// no budget finishes one program at a time (the edge pass's two as one) until none is left.
+// frame (the browser's way), after a fence says the driver got through them, or by the first frame
+// itself: the same picture every way, and a step with no budget finishes one program at a time (the edge
+// pass's two as one) until none is left.
 TEST(ShaderSteps, EveryWayOfWaitingForTheShadersGivesTheSamePicture) {
-  enum class Way { AtOpen, InSteps, AtFirstFrame };
+  enum class Way { AtOpen, InSteps, AfterFence, AtFirstFrame };
   std::vector<Image> pictures;
-  for (Way way : {Way::AtOpen, Way::InSteps, Way::AtFirstFrame}) {
+  for (Way way : {Way::AtOpen, Way::InSteps, Way::AfterFence, Way::AtFirstFrame}) {
     Runtime rt;
     SdlVideo video = rendertest::OpenTestVideo(rt, GlProfile::Es30, 360, 640, 4, EdgeSmoothing::EdgePass,
                                                way == Way::AtOpen);
     RENDER_TEST_REQUIRE_GL(video);
+    EXPECT_EQ(video.backend->ShadersPending(), way != Way::AtOpen);
     if (way == Way::InSteps) {
       int steps = 1;
       while (!video.backend->FinishShadersStep(0)) ASSERT_LE(++steps, 5) << "the steps never end";
       EXPECT_EQ(steps, 5) << "one program a step: mesh, shadowed mesh, flat, background, the edge pass";
       EXPECT_TRUE(video.backend->FinishShadersStep(0)) << "nothing left stays finished";
+    }
+    if (way == Way::AfterFence) {
+      video.backend->SetShaderCompletion(GlRenderBackend::ShaderCompletion::Fence);
+      // Steps before the fence is signalled finish nothing; after it one program each (no budget). A
+      // fence that never says is given up on after a few seconds.
+      int finishing = 0;
+      const auto start = std::chrono::steady_clock::now();
+      while (!video.backend->FinishShadersStep(0)) {
+        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "the steps never end";
+        if (video.backend->ShadersPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++finishing;
+      }
+      EXPECT_GE(finishing, 4) << "the fence hands the programs over in steps, not all in one";
+      EXPECT_FALSE(video.backend->ShadersPending());
     }
     BuildScene(rt);
     rt.StepFrame(1.0f / 60.0f);

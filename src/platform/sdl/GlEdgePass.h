@@ -21,6 +21,7 @@ class EdgePass {
   void Start(bool es);
   bool Finish();
   bool Completed() const { return ProgramCompleted(findPending_) && ProgramCompleted(smoothPending_); }
+  void MakeDriverLink() const { MakeDriverLinkProgram(findPending_), MakeDriverLinkProgram(smoothPending_); }
   // Deletes the programs (Build makes them again).
   void Release();
   explicit operator bool() const { return find_.id != 0 && smooth_.id != 0; }

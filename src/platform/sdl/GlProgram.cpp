@@ -60,6 +60,11 @@ bool ProgramCompleted(const PendingProgram& pending) {
   return done != 0;
 }
 
+// Validating needs the linked program, and its outcome is never asked for.
+void MakeDriverLinkProgram(const PendingProgram& pending) {
+  if (pending.program) glValidateProgram(pending.program);
+}
+
 void DiscardProgram(PendingProgram& pending) {
   if (pending.program) glDeleteProgram(pending.program);
   if (pending.vertex) glDeleteShader(pending.vertex);

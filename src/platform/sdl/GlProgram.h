@@ -21,6 +21,9 @@ PendingProgram StartProgram(bool es, const char* name, const char* vertexBody, c
 uint32_t FinishProgram(PendingProgram& pending);
 // Whether the driver is done with it (GL_COMPLETION_STATUS_KHR: only with KHR_parallel_shader_compile).
 bool ProgramCompleted(const PendingProgram& pending);
+// Makes the driver finish the link itself, without the caller waiting for it: a driver that links only
+// when asked (the browser's) otherwise leaves a fence put after the link signalled before the link is done.
+void MakeDriverLinkProgram(const PendingProgram& pending);
 // Deletes a program never finished (the context going away).
 void DiscardProgram(PendingProgram& pending);
 

@@ -52,6 +52,32 @@ void GlRenderBackend::Impl::StartPrograms() {
   if (method == SmoothingMethod::EdgePass) edgePass.Start(es);
   programsPending = true;
   programsFinished = 0;
+  programsAsked = std::chrono::steady_clock::now();
+  if (completion == ShaderCompletion::Fence) PutProgramsFence();
+  // Handed to the driver now, not at the first question: the compiles go on while the caller does.
+  glFlush();
+}
+
+void GlRenderBackend::Impl::PutProgramsFence() {
+  for (const gl::PendingProgram* p : {&pending.plainMesh, &pending.shadowedMesh, &pending.flat, &pending.background})
+    gl::MakeDriverLinkProgram(*p);
+  edgePass.MakeDriverLink();
+  if (programsFence) glDeleteSync(programsFence);
+  programsFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+bool GlRenderBackend::Impl::ProgramsFenceDone() {
+  // A fence that never says (a driver's fault) holds the programs back no longer than this: then they
+  // are waited for one at a time.
+  constexpr auto kPatience = std::chrono::seconds(3);
+  if (!programsFence) return true;
+  GLint status = GL_UNSIGNALED;
+  GLsizei length = 0;
+  glGetSynciv(programsFence, GL_SYNC_STATUS, 1, &length, &status);
+  if (status != GL_SIGNALED && std::chrono::steady_clock::now() - programsAsked < kPatience) return false;
+  glDeleteSync(programsFence);
+  programsFence = nullptr;
+  return true;
 }
 
 // One program a step, in the order they were asked for (the driver compiles them in that order).
@@ -98,6 +124,8 @@ bool GlRenderBackend::Impl::FinishNextProgram(bool onlyCompleted) {
         }
       }
       programsPending = false;
+      if (programsFence) glDeleteSync(programsFence);
+      programsFence = nullptr;
       break;
   }
   glUseProgram(0);
@@ -138,6 +166,8 @@ void GlRenderBackend::Impl::ReleaseGpu() {
   for (gl::PendingProgram* p : {&pending.plainMesh, &pending.shadowedMesh, &pending.flat, &pending.background})
     gl::DiscardProgram(*p);
   programsPending = false;
+  if (programsFence) glDeleteSync(programsFence);
+  programsFence = nullptr;
   for (MeshProgram* p : {&plainMesh, &shadowedMesh}) {
     if (p->id) glDeleteProgram(p->id);
     *p = {};
@@ -210,14 +240,33 @@ bool GlRenderBackend::FinishShadersStep(double budgetMs) {
   const auto spent = [&] {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };
+  if (!impl_->programsPending) return true;
+  impl_->window->MakeCurrent();
+  if (impl_->completion == ShaderCompletion::Fence && !impl_->ProgramsFenceDone()) return false;
   // Without completion queries the next program is waited for, and more while the budget lasts (the ones
-  // after it are often done by then).
+  // after it are often done by then; after a signalled fence all are).
+  const bool onlyCompleted = impl_->completion == ShaderCompletion::ProgramQueries;
   bool first = true;
   while (impl_->programsPending && (first || spent() < budgetMs)) {
-    if (!impl_->FinishNextProgram(completionQueries_)) break;
+    if (!impl_->FinishNextProgram(onlyCompleted)) break;
     first = false;
   }
   return !impl_->programsPending;
+}
+
+bool GlRenderBackend::ShadersPending() const { return !gpuLost_ && impl_->programsPending; }
+
+void GlRenderBackend::SetShaderCompletion(ShaderCompletion way) {
+  impl_->completion = way;
+  if (gpuLost_ || !impl_->programsPending) return;
+  impl_->window->MakeCurrent();
+  if (way == ShaderCompletion::Fence) {
+    impl_->PutProgramsFence();
+    glFlush();
+  } else if (impl_->programsFence) {
+    glDeleteSync(impl_->programsFence);
+    impl_->programsFence = nullptr;
+  }
 }
 
 bool GlRenderBackend::Ready() const {

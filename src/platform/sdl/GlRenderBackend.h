@@ -8,6 +8,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/sdl/EdgeSmoothing.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,11 +30,18 @@ class GlRenderBackend final : public RenderBackend {
   // Shaders built and the offscreen target usable. The shaders are asked for when the backend is made
   // and waited for here or at the first frame, whichever comes first.
   bool Ready() const;
-  // Finishes shaders asked for, for about `budgetMs`, in steps: where the driver says how far a compile
-  // is (KHR_parallel_shader_compile, which the caller enabled) only those it is done with, else at least
-  // one (waiting for it). True when none is left: a frame drawn now would not wait for the compiler.
-  void SetCompletionQueries(bool available) { completionQueries_ = available; }
+  // How FinishShadersStep learns that the driver is done with a program without waiting for it.
+  enum class ShaderCompletion : uint8_t {
+    Unknown,         // it cannot: each step waits for (at least) the next program
+    ProgramQueries,  // asks each program (KHR_parallel_shader_compile, which the caller enabled)
+    Fence,           // a fence put after the programs' compiles is signalled once the driver got through them
+  };
+  void SetShaderCompletion(ShaderCompletion way);
+  // Finishes shaders asked for, for about `budgetMs`, in steps: only those the driver is known to be done
+  // with, else at least one (waiting for it). True when none is left: a frame drawn now would not wait
+  // for the compiler.
   bool FinishShadersStep(double budgetMs);
+  bool ShadersPending() const;
   void Draw(const render::DrawList& frame) override;
 
   // The browser may take the context away (a GPU reset, memory pressure) and give it back later. While
@@ -62,7 +70,7 @@ class GlRenderBackend final : public RenderBackend {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   bool gpuLost_ = false;
-  bool completionQueries_ = false;
+  ShaderCompletion completion_ = ShaderCompletion::Unknown;
 };
 
 }  // namespace engine

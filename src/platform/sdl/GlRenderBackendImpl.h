@@ -11,6 +11,7 @@
 #include "platform/sdl/GlResourceCache.h"
 #include "platform/sdl/TextRasterizer.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,8 @@
 namespace engine {
 
 struct GlRenderBackend::Impl {
+  using ShaderCompletion = GlRenderBackend::ShaderCompletion;
+
   struct Instance {
     glm::mat4 model;
     glm::mat3 normal;
@@ -67,6 +70,9 @@ struct GlRenderBackend::Impl {
   } pending;
   bool programsPending = false;  // asked for, not yet all waited for
   int programsFinished = 0;      // FinishNextProgram's steps taken
+  ShaderCompletion completion = ShaderCompletion::Unknown;
+  GLsync programsFence = nullptr;  // put after the programs' compiles (ShaderCompletion::Fence)
+  std::chrono::steady_clock::time_point programsAsked;
   GLint flatViewProjection = -1;
   GLint backgroundTop = -1, backgroundBottom = -1;
 
@@ -110,6 +116,8 @@ struct GlRenderBackend::Impl {
   void FinishMeshProgram(MeshProgram& p, gl::PendingProgram& pending);
   void StartPrograms();
   bool FinishNextProgram(bool onlyCompleted);  // false when none was finished
+  void PutProgramsFence();
+  bool ProgramsFenceDone();  // the fence signalled (or none is there, or it took too long): deletes it
   void FinishPrograms();  // waits for what StartPrograms asked for (once), in the window's context
   void Init();
   ~Impl();

@@ -69,7 +69,7 @@ std::shared_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
   SDL_GL_MakeCurrent(w->window_, w->context_);
 
   w->glVersion_ = gl::ContextVersion();
-  w->glVersionText_ = Text(GL_VERSION);
+  w->glVersionText_ = gl::VersionText();
   w->glRendererText_ = Text(GL_RENDERER);
   if (options.examineRenderer) w->glRendererText_ = options.examineRenderer(w->glRendererText_);
   const bool desktop = gl::IsDesktopContext();

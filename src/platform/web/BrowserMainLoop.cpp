@@ -10,6 +10,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/web/BrowserContextLoss.h"
 #include "platform/web/BrowserShaderCompile.h"
+#include "platform/web/BrowserStartSteps.h"
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
@@ -54,9 +55,14 @@ void RunFrame(void* arg) {
     loop.wasLost = true;
     return;
   }
-  if (loop.frames == 0 && !ShadersReady()) {  // the first frame would wait for the compiler: not yet
-    loop.last = now;
-    return;
+  if (loop.frames == 0) {
+    // Before the first frame: the start's remaining steps, one a frame, and the shaders in steps (the
+    // first frame would wait for the compiler). The first frame comes in a frame of its own.
+    const bool stepped = web::TakeStartStep();
+    if (!ShadersReady() || stepped) {
+      loop.last = now;
+      return;
+    }
   }
   if (loop.wasLost && render) render->RequestRedraw();  // the restored context shows nothing yet
   loop.wasLost = false;

@@ -11,13 +11,18 @@
 namespace engine {
 namespace {
 
-// The renderer's real name, or "" when the browser hides it.
+// The renderer's real name, or "" when the browser hides it. The page asked for it when it made the
+// context (web/index.html): asking again would wait for the GPU process.
 EM_JS(char*, mt_unmasked_renderer, (), {
   var name = '';
-  try {
-    var info = GLctx.getExtension('WEBGL_debug_renderer_info');
-    if (info) name = String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) || '');
-  } catch (e) {
+  if (Module.mtGlTexts) {
+    name = String(Module.mtGlTexts.renderer);
+  } else {
+    try {
+      var info = GLctx.getExtension('WEBGL_debug_renderer_info');
+      if (info) name = String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) || '');
+    } catch (e) {
+    }
   }
   var size = lengthBytesUTF8(name) + 1;
   var text = _malloc(size);

@@ -22,12 +22,16 @@ EM_JS(int, mt_enable_parallel_compile, (), {
 
 void WatchShaderCompile(GlRenderBackend& backend) {
   watched = &backend;
-  backend.SetCompletionQueries(mt_enable_parallel_compile() != 0);
+  backend.SetShaderCompletion(mt_enable_parallel_compile() != 0 ? GlRenderBackend::ShaderCompletion::ProgramQueries
+                                                                 : GlRenderBackend::ShaderCompletion::Fence);
 }
 
 bool ShadersReady() {
   constexpr double kStepMs = 4;  // well inside a frame, even on a slow phone
-  return !watched || watched->FinishShadersStep(kStepMs);
+  if (!watched || !watched->ShadersPending()) return true;
+  // The frame that takes the last of them draws nothing more: the first frame has a task of its own.
+  watched->FinishShadersStep(kStepMs);
+  return false;
 }
 
 }  // namespace engine

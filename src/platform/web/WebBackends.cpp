@@ -12,6 +12,7 @@
 #include "platform/web/BrowserContextLoss.h"
 #include "platform/web/BrowserRenderer.h"
 #include "platform/web/BrowserShaderCompile.h"
+#include "platform/web/BrowserStartSteps.h"
 #include "platform/web/BrowserVibration.h"
 
 #include <memory>
@@ -32,13 +33,19 @@ SdlVideo InstallWebBackends(Runtime& runtime) {
   video.server->SetSkipsStillFrames(true);
   WatchContextLoss(*video.backend);
   WatchShaderCompile(*video.backend);
-  InstallSdlInput(runtime);
-  ForwardBrowserBackToGame();
-  InstallSdlAudio(runtime);
-  InstallPhysics(runtime);
-  InstallTweens(runtime);
-  // Reports stay in the page's memory: the browser has no publisher to hand them to yet.
-  InstallLocalServices(runtime, "/tmp/reports.jsonl", std::make_unique<BrowserVibration>());
+  // The rest in the frames before the first, in this order, while the shaders compile.
+  Runtime* rt = &runtime;
+  RunBeforeFirstFrame([rt] {
+    InstallSdlInput(*rt);
+    ForwardBrowserBackToGame();
+    InstallSdlAudio(*rt);
+  });
+  RunBeforeFirstFrame([rt] { InstallPhysics(*rt); });
+  RunBeforeFirstFrame([rt] {
+    InstallTweens(*rt);
+    // Reports stay in the page's memory: the browser has no publisher to hand them to yet.
+    InstallLocalServices(*rt, "/tmp/reports.jsonl", std::make_unique<BrowserVibration>());
+  });
   return video;
 }
 
