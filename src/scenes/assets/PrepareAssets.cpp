@@ -3,6 +3,7 @@
 #include "scenes/assets/BallModels.h"
 #include "scenes/assets/GameSounds.h"
 #include "scenes/assets/GameSprites.h"
+#include "scenes/assets/NumberSprites.h"
 #include "scenes/assets/Palette.h"
 #include "scenes/assets/PropMeshes.h"
 #include "scenes/assets/TowerMeshes.h"
@@ -40,6 +41,9 @@ std::vector<std::function<void()>> AssetSteps() {
                       CloseIconSprite, WhitePixelSprite, ProgressBarFillSprite}) {
     steps.push_back([sprite] { sprite(); });
   }
+  // The numbers of the balls a table starts with (the first twenty levels): else the play scene's first
+  // frame paints them.
+  for (int level = 1; level <= 20; ++level) steps.push_back([level] { BallNumberSprite(level); });
   return steps;
 }
 
