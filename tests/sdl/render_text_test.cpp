@@ -146,12 +146,14 @@ TEST(RenderText, ALabelMadeAheadInStepsIsThePictureItsFirstDrawMakes) {
     EXPECT_EQ(made.image->texture->height, reference.image->texture->height);
     EXPECT_TRUE(made.image->texture->rgba == reference.image->texture->rgba) << "not the same picture";
   }
-  // The font opened in a step of its own; then for each label loading, drawing and (with a rim) growing.
-  EXPECT_EQ(steps, 1 + 3 + 2 + 3);
+  // SDL_ttf started and the font opened in steps of their own; then for each label loading, drawing and
+  // (with a rim) growing.
+  EXPECT_EQ(steps, 2 + 3 + 2 + 3);
   EXPECT_TRUE(ahead.Prepare("", 30, 0, TextAlignX::Center));
   TextRasterizer none("/nonexistent/font.ttf", "/nonexistent/fallback.ttf");
   engine::log::Clear();
-  EXPECT_TRUE(none.Prepare("OK", 30, 0, TextAlignX::Center)) << "nothing can be made: nothing to wait for";
+  int tries = 1;
+  while (!none.Prepare("OK", 30, 0, TextAlignX::Center)) ASSERT_LE(++tries, 2) << "no font: nothing to wait for";
   EXPECT_TRUE(none.Made("OK", 30, 0, TextAlignX::Center));
 }
 

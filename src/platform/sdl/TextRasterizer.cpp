@@ -68,20 +68,24 @@ int TextRasterizer::RasterSize(int pixelSize) {
   return std::clamp(size, pixelSize, kMaxPixelSize);
 }
 
+bool TextRasterizer::StartTtf() {
+  if (ttfStarted_) return true;
+  if (TTF_Init() != 0) {
+    LOG_ERROR("text: SDL_ttf does not start ({}); labels are not drawn", TTF_GetError());
+    failed_ = true;
+    return false;
+  }
+  ttfStarted_ = true;
+  return true;
+}
+
 TTF_Font* TextRasterizer::Font(int pixelSize) {
   if (failed_) return nullptr;
   if (font_) {
     if (pixelSize != fontSize_ && TTF_SetFontSize(font_, pixelSize) == 0) fontSize_ = pixelSize;
     return font_;
   }
-  if (!ttfStarted_) {
-    if (TTF_Init() != 0) {
-      LOG_ERROR("text: SDL_ttf does not start ({}); labels are not drawn", TTF_GetError());
-      failed_ = true;
-      return nullptr;
-    }
-    ttfStarted_ = true;
-  }
+  if (!StartTtf()) return nullptr;
   font_ = TTF_OpenFont(fontPath_.c_str(), pixelSize);
   if (font_) {
     fontInUse_ = fontPath_;
@@ -159,9 +163,8 @@ bool TextRasterizer::Prepare(const std::string& text, int pixelSize, int wrapWid
                              float outlineWidth) {
   if (Made(text, pixelSize, wrapWidth, align, outlineWidth)) return true;
   const Request& r = request_;  // as Made described it
-  if (!font_) {  // opening the font is a step of its own
-    return Font(r.size) == nullptr;
-  }
+  if (!ttfStarted_) return !StartTtf();  // starting the library and opening the font are steps of their own
+  if (!font_) return Font(r.size) == nullptr;
   if (preparedKey_ != r.key) {  // the glyphs' shapes at this size, loaded by measuring the text
     if (!Font(r.size)) return true;
     int w = 0, h = 0;

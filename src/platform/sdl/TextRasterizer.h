@@ -9,9 +9,9 @@
 // making one per frame. One font is open per face, resized for each picture. Pictures are cached by
 // (text, size, wrap width, alignment, outline) and dropped after some frames without use.
 //
-// A picture can also be made ahead, a step at a time (Prepare): opening the font, loading the glyphs'
-// shapes, drawing them and growing the outline are steps of their own, so a screen's labels are made over a few short frames
-// instead of one long one.
+// A picture can also be made ahead, a step at a time (Prepare): starting SDL_ttf, opening the font,
+// loading the glyphs' shapes, drawing them and growing the outline are steps of their own, so a screen's
+// labels are made over a few short frames instead of one long one.
 #include "platform/core/Texture.h"
 #include "platform/sdl/GlyphOutline.h"
 #include "platform/render/DrawList.h"
@@ -57,9 +57,9 @@ class TextRasterizer {
   // font can be used (logged once).
   TextPicture Rasterize(const std::string& text, int pixelSize, int wrapWidth, render::TextAlignX align,
                         float outlineWidth = 0);
-  // One step towards the picture Rasterize gives for the same arguments: opens the font, or loads the
-  // glyphs' shapes, or draws the glyphs, or grows their outline and stores the picture. True once the picture is made (or cannot be:
-  // no font, nothing to draw), so Rasterize then finds it at once.
+  // One step towards the picture Rasterize gives for the same arguments: starts SDL_ttf, or opens the
+  // font, or loads the glyphs' shapes, or draws the glyphs, or grows their outline and stores the picture.
+  // True once the picture is made (or cannot be: no font, nothing to draw), so Rasterize then finds it.
   bool Prepare(const std::string& text, int pixelSize, int wrapWidth, render::TextAlignX align,
                float outlineWidth = 0);
   // Whether Rasterize would find that picture made (or nothing to make).
@@ -92,6 +92,7 @@ class TextRasterizer {
   // Fills `out`, reusing its key's buffer (a label looked up every frame allocates nothing).
   static void Describe(const std::string& text, int pixelSize, int wrapWidth, render::TextAlignX align,
                        float outlineWidth, Request& out);
+  bool StartTtf();
   TTF_Font* Font(int pixelSize);
   // The glyphs' coverage (empty when they cannot be drawn, logged), then the picture made from it.
   AlphaImage Glyphs(const std::string& text, const Request& r);
