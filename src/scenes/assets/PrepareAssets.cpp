@@ -41,9 +41,9 @@ std::vector<std::function<void()>> AssetSteps() {
                       CloseIconSprite, WhitePixelSprite, ProgressBarFillSprite}) {
     steps.push_back([sprite] { sprite(); });
   }
-  // The numbers of the balls a table starts with (the first twenty levels): else the play scene's first
-  // frame paints them.
-  for (int level = 1; level <= 20; ++level) steps.push_back([level] { BallNumberSprite(level); });
+  // The numbers of the first plays' balls, else painted in the play scene's first frame (a number with
+  // arcs takes several milliseconds: the others are painted when first shown).
+  for (int level = 1; level <= 2; ++level) steps.push_back([level] { BallNumberSprite(level); });
   return steps;
 }
 
