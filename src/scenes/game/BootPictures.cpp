@@ -18,7 +18,7 @@ void BootPictures::OnUpdate() {
   engine::RenderServer* render = engine::RenderServer::Current();
   switch (step_) {
     case 0:  // the boot screen is on the window once a frame was drawn since it began
-      if (render && render->DrawnFrames() == drawnAtStart_) return;
+      if (render && render->DrawnFrames() == drawnAtStart_ && ++waited_ < kMaxWaitFrames) return;
       break;
     case 1:
       assets::BallIconSprite(true);  // the splash shows it from its first frame

@@ -16,6 +16,8 @@ class BootPictures : public engine::Component {
   ENGINE_COMPONENT(BootPictures)
  public:
   std::function<void()> start;
+  // Frames waited at most for the first picture (a window that draws nothing does not keep the boot).
+  static constexpr int kMaxWaitFrames = 30;
 
   // Whether the boot screen's pictures take frames of their own here (a backend that draws labels).
   static bool Needed();
@@ -25,6 +27,7 @@ class BootPictures : public engine::Component {
 
  private:
   uint64_t drawnAtStart_ = 0;
+  int waited_ = 0;
   int step_ = 0;
 };
 
