@@ -60,13 +60,18 @@ struct Screen {
 
 TEST(UiLabelPictures, ANewScreenShowsWholeOnceItsLabelsAreMadeAndNeverWaitsLong) {
   Screen s(true);
-  SceneObject* canvas = uitest::MakeCanvas(s.rt);
   s.rt.StepFrame(1.0f / 60.0f);  // an empty screen first, drawn at once
   EXPECT_TRUE(s.server->LastFrameDrawn());
   const int before = s.backend->drawn;
 
-  UIText* title = s.AddLabel(canvas, "MERGE TOWER", 100);
-  s.AddLabel(canvas, "LOADING...", -100);
+  UIText* title = nullptr;
+  s.rt.Scenes().Register("Title", [&](Runtime& rt) {
+    SceneObject* canvas = uitest::MakeCanvas(rt);
+    title = s.AddLabel(canvas, "MERGE TOWER", 100);
+    s.AddLabel(canvas, "LOADING...", -100);
+  });
+  s.rt.Scenes().LoadScene("Title");
+  s.rt.StepFrame(1.0f / 60.0f);  // built at the end of this frame
   int held = 0;
   while (s.backend->drawn == before && held <= RenderServer::kMaxHeldFrames) {
     s.rt.StepFrame(1.0f / 60.0f);
@@ -77,10 +82,15 @@ TEST(UiLabelPictures, ANewScreenShowsWholeOnceItsLabelsAreMadeAndNeverWaitsLong)
   EXPECT_EQ(s.backend->drawnUnmade, 0) << "no label was drawn before its picture was made";
   EXPECT_EQ(s.backend->stepsTaken, 2 * SlowLabels::kSteps) << "each step is taken once";
 
-  // Made pictures hold nothing back: a label drawn again in another colour is drawn in its frame.
+  // Made pictures hold nothing back, and a label new to a scene already shown is made when first drawn:
+  // play never pauses for a counter.
   title->color = {1, 0, 0, 1};
   s.rt.StepFrame(1.0f / 60.0f);
   EXPECT_TRUE(s.server->LastFrameDrawn());
+  title->text = "12 GOLD";
+  s.rt.StepFrame(1.0f / 60.0f);
+  EXPECT_TRUE(s.server->LastFrameDrawn());
+  EXPECT_EQ(s.backend->stepsTaken, 2 * SlowLabels::kSteps);
 }
 
 TEST(UiLabelPictures, OnlyAWindowThatKeepsItsPictureHoldsAFrame) {

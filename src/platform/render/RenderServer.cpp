@@ -137,7 +137,14 @@ void RenderServer::Render() {
     lastDrawn_ = false;
     return;
   }
-  if (skipsStillFrames_ && !redraw_ && !LabelsReady() && heldFrames_ < kMaxHeldFrames) {
+  // Only a scene's first picture waits for its labels: later labels (a counter, a panel) are made when
+  // first drawn, so play never pauses on them.
+  const int scene = Runtime::Current().Scenes().ActiveSceneId();
+  if (scene != pictureOfScene_) {
+    pictureOfScene_ = scene;
+    firstPicture_ = true;
+  }
+  if (skipsStillFrames_ && firstPicture_ && !redraw_ && !LabelsReady() && heldFrames_ < kMaxHeldFrames) {
     ++heldFrames_;  // the last picture stays up while the new labels are made
     lastDrawn_ = false;
     return;
@@ -176,6 +183,7 @@ void RenderServer::DrawCurrentFrame() {
 void RenderServer::Drawn() {
   ++drawnFrames_;
   heldFrames_ = 0;
+  firstPicture_ = false;
   lastDrawn_ = true;
   redraw_ = false;
   if (skipsStillFrames_) drawn_ = frame_;  // keeps the buffers: a moving frame allocates nothing here

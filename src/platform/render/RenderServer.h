@@ -90,10 +90,10 @@ class RenderServer final : public Server {
   // On: a frame that would draw exactly the picture last drawn is not handed to the backend (a still
   // table costs no drawing); LastFrameDrawn then says false and the window keeps showing the last one.
   // RequestRedraw makes the next frame draw whatever it holds (the window was resized or uncovered).
-  // In the same mode a frame showing labels whose pictures are not made yet (a new screen's) makes them
-  // in short steps, about kLabelBudgetMs of the frame, and the window keeps its last picture until they
-  // are all made (kMaxHeldFrames at most): a new screen shows whole, a few frames later, instead of
-  // costing one long frame.
+  // In the same mode a scene's first picture, when it shows labels whose pictures are not made yet, makes
+  // them in short steps, about kLabelBudgetMs of each frame, while the window keeps its last picture
+  // (kMaxHeldFrames at most): a new screen shows whole, a few frames later, instead of costing one long
+  // frame. Labels that appear later in the scene are made when first drawn.
   void SetSkipsStillFrames(bool on) { skipsStillFrames_ = on; }
   bool LastFrameDrawn() const { return lastDrawn_; }
   // Frames handed to the backend so far.
@@ -142,6 +142,8 @@ class RenderServer final : public Server {
   bool buildsFrames_ = true;
   uint64_t drawnFrames_ = 0;
   int heldFrames_ = 0;
+  int pictureOfScene_ = -1;   // the scene whose first picture was looked at
+  bool firstPicture_ = false;  // none of that scene drawn yet
   std::chrono::steady_clock::time_point frameStart_{};
   std::chrono::steady_clock::duration lastLabelStep_{};
   std::unique_ptr<ScreenLayers> layers_;
