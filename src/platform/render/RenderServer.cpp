@@ -157,18 +157,20 @@ bool RenderServer::LabelsReady() {
   if (!backend_->MakesTextPictures()) return true;
   // The machine's own clock: the budget is the processor's time, whatever clock the game runs on.
   const auto until = frameStart_ + std::chrono::duration<double, std::milli>(kLabelBudgetMs);
-  // A frame already past the budget makes nothing, unless the last frames made nothing either: the
-  // labels come however busy the frames are.
-  // A step is started only when one as long as the last still fits.
+  // A step is started when one as long as the last still fits, or as the first of a frame that has hardly
+  // begun; a busy frame makes nothing, unless the last frames made nothing either (the labels come however
+  // busy the frames are).
+  const auto fresh = frameStart_ + std::chrono::duration<double, std::milli>(kFreshFrameMs);
   bool mayStep = heldFrames_ >= 2;
+  bool first = true;
   for (const render::UiDraw& d : frame_.ui) {
     if (d.kind != render::UiDraw::Kind::Text) continue;
     while (!backend_->TextMade(d)) {
       const auto now = std::chrono::steady_clock::now();
-      if (!mayStep && now + lastLabelStep_ >= until) return false;
+      if (!mayStep && !(first && now < fresh) && now + lastLabelStep_ >= until) return false;
       backend_->PrepareText(d);
       lastLabelStep_ = std::chrono::steady_clock::now() - now;
-      mayStep = false;
+      mayStep = first = false;
     }
   }
   return true;

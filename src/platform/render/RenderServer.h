@@ -99,6 +99,7 @@ class RenderServer final : public Server {
   // Frames handed to the backend so far.
   uint64_t DrawnFrames() const { return drawnFrames_; }
   static constexpr double kLabelBudgetMs = 4.0;  // from the frame's start
+  static constexpr double kFreshFrameMs = 1.5;   // a frame this young has room for any one step
   static constexpr int kMaxHeldFrames = 8;
   void RequestRedraw() { redraw_ = true; }
 
