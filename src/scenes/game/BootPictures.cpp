@@ -20,8 +20,10 @@ void BootPictures::OnUpdate() {
     case 0:  // the boot screen is on the window once a frame was drawn since it began
       if (render && render->DrawnFrames() == drawnAtStart_ && ++waited_ < kMaxWaitFrames) return;
       break;
-    default: {
+    case 1:
       assets::BallIconSprite(true);  // the splash shows it from its first frame
+      break;
+    default: {
       SetEnabled(false);
       if (start) start();
       return;

@@ -3,7 +3,7 @@
 // splash's ball are made before the boot moves on, a short step a frame, so the start has no long frame.
 // The render server makes the title's picture over the first frames (the window keeps its last picture
 // meanwhile, see RenderServer::SetSkipsStillFrames); once the boot screen is up, the splash's ball is made
-// in the next frame and `start` runs (the publisher SDK and the asset warm-up begin there).
+// in a frame of its own and then `start` runs (the publisher SDK and the asset warm-up begin there).
 // Where nothing is drawn (headless), the boot starts at once.
 #include "platform/core/Component.h"
 
