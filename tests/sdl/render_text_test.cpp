@@ -110,6 +110,53 @@ TEST(RenderText, GrowCoverageReachesTheRadiusWithASoftEdge) {
   EXPECT_EQ(engine::GrowCoverage(dot, 0).alpha, dot.alpha);
 }
 
+// A label made ahead in steps is exactly the picture its first draw would have made, and that draw finds
+// it made; a label drawn while another is half made leaves the other's steps standing.
+TEST(RenderText, ALabelMadeAheadInStepsIsThePictureItsFirstDrawMakes) {
+  struct Label {
+    const char* text;
+    int size;
+    int wrap;
+    float outline;
+  };
+  const Label labels[] = {{"MERGE TOWER", 88, 0, 0.09f}, {"LOADING...", 40, 0, 0}, {"DRAG LEFT OR RIGHT", 35, 120, 0.09f}};
+  TextRasterizer ahead;
+  TextRasterizer direct;
+  int steps = 0;
+  for (const Label& l : labels) {
+    SCOPED_TRACE(l.text);
+    EXPECT_FALSE(ahead.Made(l.text, l.size, l.wrap, TextAlignX::Center, l.outline));
+    int own = 0;
+    while (!ahead.Prepare(l.text, l.size, l.wrap, TextAlignX::Center, l.outline)) {
+      ++own;
+      ASSERT_LT(own, 10) << "never made";
+      if (&l == &labels[2] && own == 1)  // another label drawn between two steps
+        EXPECT_TRUE(ahead.Rasterize("Level 1", 59, 0, TextAlignX::Center));
+    }
+    steps += own + 1;
+    EXPECT_TRUE(ahead.Made(l.text, l.size, l.wrap, TextAlignX::Center, l.outline));
+    const std::size_t cached = ahead.CachedCount();
+    const TextPicture made = ahead.Rasterize(l.text, l.size, l.wrap, TextAlignX::Center, l.outline);
+    EXPECT_EQ(ahead.CachedCount(), cached) << "the draw made nothing more";
+    const TextPicture reference = direct.Rasterize(l.text, l.size, l.wrap, TextAlignX::Center, l.outline);
+    ASSERT_TRUE(made && reference);
+    EXPECT_EQ(made.scale, reference.scale);
+    EXPECT_EQ(made.image->width, reference.image->width);
+    EXPECT_EQ(made.image->padding, reference.image->padding);
+    EXPECT_EQ(made.image->texture->height, reference.image->texture->height);
+    EXPECT_TRUE(made.image->texture->rgba == reference.image->texture->rgba) << "not the same picture";
+  }
+  // SDL_ttf started and the font opened in steps of their own; then for each label loading, drawing and
+  // (with a rim) growing.
+  EXPECT_EQ(steps, 2 + 3 + 2 + 3);
+  EXPECT_TRUE(ahead.Prepare("", 30, 0, TextAlignX::Center));
+  TextRasterizer none("/nonexistent/font.ttf", "/nonexistent/fallback.ttf");
+  engine::log::Clear();
+  int tries = 1;
+  while (!none.Prepare("OK", 30, 0, TextAlignX::Center)) ASSERT_LE(++tries, 2) << "no font: nothing to wait for";
+  EXPECT_TRUE(none.Made("OK", 30, 0, TextAlignX::Center));
+}
+
 TEST(RenderText, AMissingDisplayFontFallsBackWithOneWarningAndNoFontAtAllSkipsLabels) {
   engine::log::Clear();
   TextRasterizer fallback("/nonexistent/display.otf");

@@ -125,6 +125,7 @@ ScreenLayers* RenderServer::Layers() {
 }
 
 void RenderServer::BeginFrame() {
+  frameStart_ = std::chrono::steady_clock::now();
   if (ScreenLayers* layers = Layers()) layers->Place(Runtime::Current().Screen());
 }
 
@@ -136,8 +137,43 @@ void RenderServer::Render() {
     lastDrawn_ = false;
     return;
   }
+  // Only a scene's first picture waits for its labels: later labels (a counter, a panel) are made when
+  // first drawn, so play never pauses on them.
+  const int scene = Runtime::Current().Scenes().ActiveSceneId();
+  if (scene != pictureOfScene_) {
+    pictureOfScene_ = scene;
+    firstPicture_ = true;
+  }
+  if (skipsStillFrames_ && firstPicture_ && !redraw_ && !LabelsReady() && heldFrames_ < kMaxHeldFrames) {
+    ++heldFrames_;  // the last picture stays up while the new labels are made
+    lastDrawn_ = false;
+    return;
+  }
   backend_->Draw(frame_);
   Drawn();
+}
+
+bool RenderServer::LabelsReady() {
+  if (!backend_->MakesTextPictures()) return true;
+  // The machine's own clock: the budget is the processor's time, whatever clock the game runs on.
+  const auto until = frameStart_ + std::chrono::duration<double, std::milli>(kLabelBudgetMs);
+  // A step is started when one as long as the last still fits, or as the first of a frame that has hardly
+  // begun; a busy frame makes nothing, unless the last frames made nothing either (the labels come however
+  // busy the frames are).
+  const auto fresh = frameStart_ + std::chrono::duration<double, std::milli>(kFreshFrameMs);
+  bool mayStep = heldFrames_ >= 2;
+  bool first = true;
+  for (const render::UiDraw& d : frame_.ui) {
+    if (d.kind != render::UiDraw::Kind::Text) continue;
+    while (!backend_->TextMade(d)) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!mayStep && !(first && now < fresh) && now + lastLabelStep_ >= until) return false;
+      backend_->PrepareText(d);
+      lastLabelStep_ = std::chrono::steady_clock::now() - now;
+      mayStep = first = false;
+    }
+  }
+  return true;
 }
 
 void RenderServer::DrawCurrentFrame() {
@@ -147,6 +183,9 @@ void RenderServer::DrawCurrentFrame() {
 }
 
 void RenderServer::Drawn() {
+  ++drawnFrames_;
+  heldFrames_ = 0;
+  firstPicture_ = false;
   lastDrawn_ = true;
   redraw_ = false;
   if (skipsStillFrames_) drawn_ = frame_;  // keeps the buffers: a moving frame allocates nothing here

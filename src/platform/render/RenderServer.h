@@ -16,6 +16,8 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/ScreenLayers.h"
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <unordered_set>
@@ -88,8 +90,17 @@ class RenderServer final : public Server {
   // On: a frame that would draw exactly the picture last drawn is not handed to the backend (a still
   // table costs no drawing); LastFrameDrawn then says false and the window keeps showing the last one.
   // RequestRedraw makes the next frame draw whatever it holds (the window was resized or uncovered).
+  // In the same mode a scene's first picture, when it shows labels whose pictures are not made yet, makes
+  // them in short steps, about kLabelBudgetMs of each frame, while the window keeps its last picture
+  // (kMaxHeldFrames at most): a new screen shows whole, a few frames later, instead of costing one long
+  // frame. Labels that appear later in the scene are made when first drawn.
   void SetSkipsStillFrames(bool on) { skipsStillFrames_ = on; }
   bool LastFrameDrawn() const { return lastDrawn_; }
+  // Frames handed to the backend so far.
+  uint64_t DrawnFrames() const { return drawnFrames_; }
+  static constexpr double kLabelBudgetMs = 4.0;  // from the frame's start
+  static constexpr double kFreshFrameMs = 1.5;   // a frame this young has room for any one step
+  static constexpr int kMaxHeldFrames = 8;
   void RequestRedraw() { redraw_ = true; }
 
   // The last frame built, and what it held.
@@ -99,6 +110,8 @@ class RenderServer final : public Server {
  private:
   void Advance(float dt);
   void Drawn();
+  // Steps towards the pictures of the frame's labels while the frame's budget lasts; true when all are made.
+  bool LabelsReady();
   void BuildFrame();
   // Adds what `renderers` (null: every registered one, less `skip`) show `camera` to `pass`.
   void BuildPass(Camera& camera, render::CameraPass& pass, const std::vector<Renderer*>* renderers,
@@ -128,6 +141,12 @@ class RenderServer final : public Server {
   TexturePtr particleTexture_;
   std::unordered_set<const Renderer*> onCameraCanvases_;  // this frame's, drawn after their canvas's UI
   bool buildsFrames_ = true;
+  uint64_t drawnFrames_ = 0;
+  int heldFrames_ = 0;
+  int pictureOfScene_ = -1;   // the scene whose first picture was looked at
+  bool firstPicture_ = false;  // none of that scene drawn yet
+  std::chrono::steady_clock::time_point frameStart_{};
+  std::chrono::steady_clock::duration lastLabelStep_{};
   std::unique_ptr<ScreenLayers> layers_;
   // Lists rebuilt every frame, kept so that a steady frame allocates nothing.
   struct Scratch {

@@ -43,6 +43,9 @@ class GlRenderBackend final : public RenderBackend {
   bool FinishShadersStep(double budgetMs);
   bool ShadersPending() const;
   void Draw(const render::DrawList& frame) override;
+  bool MakesTextPictures() const override { return true; }
+  bool TextMade(const render::UiDraw& label) override;
+  void PrepareText(const render::UiDraw& label) override;
 
   // The browser may take the context away (a GPU reset, memory pressure) and give it back later. While
   // it is lost every GL call does nothing: ReleaseGpu then deletes and forgets every object (their names

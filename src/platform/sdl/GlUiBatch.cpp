@@ -22,11 +22,27 @@ void GlRenderBackend::Impl::AddUiQuad(const glm::vec2 corners[4], const glm::vec
   uiBatches.back().count += 6;
 }
 
+namespace {
+// The wrap width a text draw is rasterised at, in pixels (0: no wrapping).
+int WrapWidthOf(const render::UiDraw& d) {
+  return d.wrap ? std::max(1, int(std::lround(std::max(d.rect.z, 1.0f)))) : 0;
+}
+}  // namespace
+
+bool GlRenderBackend::TextMade(const render::UiDraw& label) {
+  if (label.kind != render::UiDraw::Kind::Text || gpuLost_) return true;
+  return impl_->text.Made(label.text, label.fontSize, WrapWidthOf(label), label.alignX, label.outlineWidth);
+}
+
+void GlRenderBackend::PrepareText(const render::UiDraw& label) {
+  if (label.kind != render::UiDraw::Kind::Text || gpuLost_) return;
+  impl_->text.Prepare(label.text, label.fontSize, WrapWidthOf(label), label.alignX, label.outlineWidth);
+}
+
 // A label as up to three quads of its picture: shadow and outline (the rim layer), then the glyphs.
 // They are laid out upright in the draw's rect and turned into place by textToScreen.
 void GlRenderBackend::Impl::AddText(const render::UiDraw& d) {
-  const int wrapWidth = d.wrap ? std::max(1, int(std::lround(std::max(d.rect.z, 1.0f)))) : 0;
-  const TextPicture picture = text.Rasterize(d.text, d.fontSize, wrapWidth, d.alignX, d.outlineWidth);
+  const TextPicture picture = text.Rasterize(d.text, d.fontSize, WrapWidthOf(d), d.alignX, d.outlineWidth);
   if (!picture) return;
   const TextImage& image = *picture.image;
   const float s = picture.scale, pad = float(image.padding) * s;

@@ -52,13 +52,18 @@ AlphaImage GrowCoverage(const AlphaImage& glyphs, int radius) {
   const int longest = std::max(w, h);
   std::vector<float> line(longest), result(longest), z(longest + 1);
   std::vector<int> v(longest);
+  // A line with no glyph pixel on it stays far everywhere (kFar plus any square below 2^32 is kFar in a
+  // float), so it is left as it is: the margins and the gaps between words cost nothing.
   for (int x = 0; x < w; ++x) {
-    for (int y = 0; y < h; ++y) line[y] = dist[std::size_t(y) * w + x];
+    bool any = false;
+    for (int y = 0; y < h; ++y) any |= (line[y] = dist[std::size_t(y) * w + x]) == 0.0f;
+    if (!any) continue;
     DistanceAlongLine(line.data(), h, result.data(), v.data(), z.data());
     for (int y = 0; y < h; ++y) dist[std::size_t(y) * w + x] = result[y];
   }
   for (int y = 0; y < h; ++y) {
     float* row = &dist[std::size_t(y) * w];
+    if (std::all_of(row, row + w, [](float d) { return d >= kFar; })) continue;
     DistanceAlongLine(row, w, result.data(), v.data(), z.data());
     std::copy_n(result.data(), w, row);
   }

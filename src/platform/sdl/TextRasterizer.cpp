@@ -1,13 +1,13 @@
 #include "platform/sdl/TextRasterizer.h"
 
 #include "platform/core/Log.h"
-#include "platform/sdl/GlyphOutline.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 
@@ -68,20 +68,24 @@ int TextRasterizer::RasterSize(int pixelSize) {
   return std::clamp(size, pixelSize, kMaxPixelSize);
 }
 
+bool TextRasterizer::StartTtf() {
+  if (ttfStarted_) return true;
+  if (TTF_Init() != 0) {
+    LOG_ERROR("text: SDL_ttf does not start ({}); labels are not drawn", TTF_GetError());
+    failed_ = true;
+    return false;
+  }
+  ttfStarted_ = true;
+  return true;
+}
+
 TTF_Font* TextRasterizer::Font(int pixelSize) {
   if (failed_) return nullptr;
   if (font_) {
     if (pixelSize != fontSize_ && TTF_SetFontSize(font_, pixelSize) == 0) fontSize_ = pixelSize;
     return font_;
   }
-  if (!ttfStarted_) {
-    if (TTF_Init() != 0) {
-      LOG_ERROR("text: SDL_ttf does not start ({}); labels are not drawn", TTF_GetError());
-      failed_ = true;
-      return nullptr;
-    }
-    ttfStarted_ = true;
-  }
+  if (!StartTtf()) return nullptr;
   font_ = TTF_OpenFont(fontPath_.c_str(), pixelSize);
   if (font_) {
     fontInUse_ = fontPath_;
@@ -103,50 +107,106 @@ TTF_Font* TextRasterizer::Font(int pixelSize) {
   return font_;
 }
 
+void TextRasterizer::Describe(const std::string& text, int pixelSize, int wrapWidth, render::TextAlignX align,
+                              float outlineWidth, Request& r) {
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  r.size = RasterSize(pixelSize);
+  r.scale = float(pixelSize) / float(r.size);
+  r.align = align;
+  // The wrap width and outline in picture pixels.
+  r.wrap = 0;
+  if (wrapWidth > 0) {
+    const double raster = std::min(double(wrapWidth), double(kMaxWrapWidth)) / r.scale;
+    r.wrap = std::max(kWrapStep, int(raster) / kWrapStep * kWrapStep);
+  }
+  r.outline =
+      outlineWidth > 0 ? std::clamp(int(std::lround(std::min(outlineWidth, 1.0f) * float(r.size))), 1, kMaxOutline) : 0;
+  r.key.assign(text);
+  r.key.push_back('\0');
+  for (int part : {r.size, r.wrap, int(align), r.outline}) {
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d,", part);
+    r.key.append(digits, std::size_t(std::max(n, 0)));
+  }
+}
+
 TextPicture TextRasterizer::Rasterize(const std::string& text, int pixelSize, int wrapWidth, render::TextAlignX align,
                                       float outlineWidth) {
   if (text.empty()) return {};
-  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  const int size = RasterSize(pixelSize);
-  const float scale = float(pixelSize) / float(size);
-  // The wrap width and outline in picture pixels.
-  int wrap = 0;
-  if (wrapWidth > 0) {
-    const double raster = std::min(double(wrapWidth), double(kMaxWrapWidth)) / scale;
-    wrap = std::max(kWrapStep, int(raster) / kWrapStep * kWrapStep);
-  }
-  const int outline =
-      outlineWidth > 0 ? std::clamp(int(std::lround(std::min(outlineWidth, 1.0f) * float(size))), 1, kMaxOutline) : 0;
-
-  std::string key = text;
-  key.push_back('\0');
-  key += std::to_string(size) + ',' + std::to_string(wrap) + ',' + std::to_string(int(align)) + ',' +
-         std::to_string(outline);
-  if (auto it = cache_.find(key); it != cache_.end()) {
+  Request& r = request_;
+  Describe(text, pixelSize, wrapWidth, align, outlineWidth, r);
+  if (auto it = cache_.find(r.key); it != cache_.end()) {
     it->second.lastUsed = frame_;
     if (!it->second.image) return {};
-    return {it->second.image, scale};
+    return {it->second.image, r.scale};
   }
-  if (!Font(size)) return {};
-  auto image = Render(text, size, wrap, align, outline);
-  cache_[key] = {image, frame_};
+  if (!Font(r.size)) return {};
+  // Glyphs drawn ahead by Prepare are used as they are.
+  AlphaImage glyphs;
+  if (preparedKey_ == r.key && glyphsDrawn_) {
+    glyphs = std::move(preparedGlyphs_);
+  } else {
+    glyphs = Glyphs(text, r);
+  }
+  if (preparedKey_ == r.key) {
+    preparedKey_.clear();
+    preparedGlyphs_ = {};
+    glyphsDrawn_ = false;
+  }
+  auto image = Compose(glyphs, r.outline);
+  cache_[r.key] = {image, frame_};
   if (!image) return {};
-  return {image, scale};
+  return {image, r.scale};
 }
 
-std::shared_ptr<const TextImage> TextRasterizer::Render(const std::string& text, int size, int wrapWidth,
-                                                        render::TextAlignX align, int outlinePixels) {
-  TTF_SetFontWrappedAlign(font_, align == render::TextAlignX::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                 : align == render::TextAlignX::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                      : TTF_WRAPPED_ALIGN_CENTER);
+bool TextRasterizer::Prepare(const std::string& text, int pixelSize, int wrapWidth, render::TextAlignX align,
+                             float outlineWidth) {
+  if (Made(text, pixelSize, wrapWidth, align, outlineWidth)) return true;
+  const Request& r = request_;  // as Made described it
+  if (!ttfStarted_) return !StartTtf();  // starting the library and opening the font are steps of their own
+  if (!font_) return Font(r.size) == nullptr;
+  if (preparedKey_ != r.key) {  // the glyphs' shapes at this size, loaded by measuring the text
+    if (!Font(r.size)) return true;
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font_, text.c_str(), &w, &h);
+    preparedKey_ = r.key;
+    preparedGlyphs_ = {};
+    glyphsDrawn_ = false;
+    return false;
+  }
+  if (!glyphsDrawn_) {
+    if (!Font(r.size)) return true;
+    preparedGlyphs_ = Glyphs(text, r);
+    glyphsDrawn_ = true;
+    if (r.outline > 0 && preparedGlyphs_.width > 0) return false;  // the outline is the next step
+  }
+  Rasterize(text, pixelSize, wrapWidth, align, outlineWidth);
+  return true;
+}
+
+bool TextRasterizer::Made(const std::string& text, int pixelSize, int wrapWidth, render::TextAlignX align,
+                          float outlineWidth) {
+  if (text.empty() || failed_) return true;
+  Describe(text, pixelSize, wrapWidth, align, outlineWidth, request_);
+  return cache_.count(request_.key) > 0;
+}
+
+AlphaImage TextRasterizer::Glyphs(const std::string& text, const Request& r) {
+  TTF_SetFontWrappedAlign(font_, r.align == render::TextAlignX::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                 : r.align == render::TextAlignX::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                        : TTF_WRAPPED_ALIGN_CENTER);
   const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font_, text.c_str(), white, Uint32(wrapWidth));
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font_, text.c_str(), white, Uint32(r.wrap));
   if (!surface) {
     LOG_WARN("text: \"{}\" cannot be drawn ({})", text, TTF_GetError());
-    return nullptr;
+    return {};
   }
-  const AlphaImage glyphs = CoverageOf(surface);
+  AlphaImage glyphs = CoverageOf(surface);
   SDL_FreeSurface(surface);
+  return glyphs;
+}
+
+std::shared_ptr<const TextImage> TextRasterizer::Compose(const AlphaImage& glyphs, int outlinePixels) {
   if (glyphs.width <= 0 || glyphs.height <= 0) return nullptr;
 
   // Both layers at the outline's size: the glyphs sit `outlinePixels` in from every edge.

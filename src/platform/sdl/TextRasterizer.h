@@ -8,7 +8,12 @@
 // and drawn scaled by the caller: a label under a scale tween reuses a handful of pictures instead of
 // making one per frame. One font is open per face, resized for each picture. Pictures are cached by
 // (text, size, wrap width, alignment, outline) and dropped after some frames without use.
+//
+// A picture can also be made ahead, a step at a time (Prepare): starting SDL_ttf, opening the font,
+// loading the glyphs' shapes, drawing them and growing the outline are steps of their own, so a screen's
+// labels are made over a few short frames instead of one long one.
 #include "platform/core/Texture.h"
+#include "platform/sdl/GlyphOutline.h"
 #include "platform/render/DrawList.h"
 
 #include <memory>
@@ -52,6 +57,13 @@ class TextRasterizer {
   // font can be used (logged once).
   TextPicture Rasterize(const std::string& text, int pixelSize, int wrapWidth, render::TextAlignX align,
                         float outlineWidth = 0);
+  // One step towards the picture Rasterize gives for the same arguments: starts SDL_ttf, or opens the
+  // font, or loads the glyphs' shapes, or draws the glyphs, or grows their outline and stores the picture.
+  // True once the picture is made (or cannot be: no font, nothing to draw), so Rasterize then finds it.
+  bool Prepare(const std::string& text, int pixelSize, int wrapWidth, render::TextAlignX align,
+               float outlineWidth = 0);
+  // Whether Rasterize would find that picture made (or nothing to make).
+  bool Made(const std::string& text, int pixelSize, int wrapWidth, render::TextAlignX align, float outlineWidth = 0);
   // Call once per drawn frame: forgets pictures unused for kKeepFrames frames.
   void EndFrame();
   std::size_t CachedCount() const { return cache_.size(); }
@@ -68,9 +80,23 @@ class TextRasterizer {
     std::shared_ptr<const TextImage> image;
     uint64_t lastUsed = 0;
   };
+  // A label in picture pixels, and its cache key.
+  struct Request {
+    int size = 0;
+    float scale = 1;
+    int wrap = 0;
+    int outline = 0;
+    render::TextAlignX align = render::TextAlignX::Center;
+    std::string key;
+  };
+  // Fills `out`, reusing its key's buffer (a label looked up every frame allocates nothing).
+  static void Describe(const std::string& text, int pixelSize, int wrapWidth, render::TextAlignX align,
+                       float outlineWidth, Request& out);
+  bool StartTtf();
   TTF_Font* Font(int pixelSize);
-  std::shared_ptr<const TextImage> Render(const std::string& text, int size, int wrapWidth, render::TextAlignX align,
-                                          int outlinePixels);
+  // The glyphs' coverage (empty when they cannot be drawn, logged), then the picture made from it.
+  AlphaImage Glyphs(const std::string& text, const Request& r);
+  static std::shared_ptr<const TextImage> Compose(const AlphaImage& glyphs, int outlinePixels);
 
   std::string fontPath_;
   std::string fallbackPath_;
@@ -81,6 +107,11 @@ class TextRasterizer {
   int fontSize_ = 0;
   std::unordered_map<std::string, Entry> cache_;
   uint64_t frame_ = 0;
+  // The label Prepare is making: its glyphs loaded, then drawn (glyphsDrawn_), then the picture stored.
+  std::string preparedKey_;
+  AlphaImage preparedGlyphs_;
+  bool glyphsDrawn_ = false;
+  Request request_;  // the lookups' scratch
 };
 
 }  // namespace engine

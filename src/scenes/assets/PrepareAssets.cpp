@@ -3,6 +3,7 @@
 #include "scenes/assets/BallModels.h"
 #include "scenes/assets/GameSounds.h"
 #include "scenes/assets/GameSprites.h"
+#include "scenes/assets/NumberSprites.h"
 #include "scenes/assets/Palette.h"
 #include "scenes/assets/PropMeshes.h"
 #include "scenes/assets/TowerMeshes.h"
@@ -37,6 +38,10 @@ std::vector<AssetStep> MakeSteps() {
   steps.push_back(Whole("CurrencySlabColorGradient", [] { CurrencySlabColorGradient(); }));
   for (AssetStep& step : GameSpriteSteps()) steps.push_back(std::move(step));
   for (AssetStep& step : UiSpriteSteps()) steps.push_back(std::move(step));
+  // The numbers of the first plays' balls, else painted in the play scene's first frame (the others are
+  // painted when first shown).
+  for (int level = 1; level <= 2; ++level)
+    steps.push_back(Whole("BallNumberSprite(" + std::to_string(level) + ")", [level] { BallNumberSprite(level); }));
   return steps;
 }
 

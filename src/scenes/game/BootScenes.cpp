@@ -9,6 +9,7 @@
 #include "scenes/assets/BallModels.h"
 #include "scenes/assets/UiSprites.h"
 #include "scenes/game/AssetWarmup.h"
+#include "scenes/game/BootPictures.h"
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
 #include "scenes/UiKit.h"
@@ -43,11 +44,20 @@ engine::SceneObject* Title(engine::Runtime& rt, engine::SceneObject* canvas, flo
 }  // namespace
 
 void BuildBootScene(engine::Runtime& rt) {
+  auto startSdk = [&rt] { rt.CreateObject("SDKManager")->AddComponent<SDKManager>(); };
   Backdrop(rt);
-  Warmup(rt);
+  if (!BootPictures::Needed()) {
+    Warmup(rt);
+    Title(rt, &ui::Canvas(rt, "Boot Canvas", 0)->Owner(), kTitleY);
+    startSdk();
+    return;
+  }
+  // The boot screen's pictures first, in frames of their own; then the warm-up and the SDK.
   Title(rt, &ui::Canvas(rt, "Boot Canvas", 0)->Owner(), kTitleY);
-  engine::SceneObject* o = rt.CreateObject("SDKManager");
-  o->AddComponent<SDKManager>();
+  rt.CreateObject("Boot Pictures")->AddComponent<BootPictures>()->start = [&rt, startSdk] {
+    Warmup(rt);
+    startSdk();
+  };
 }
 
 void BuildSplashScene(engine::Runtime& rt) {
