@@ -20,21 +20,28 @@ constexpr int kWrapStep = 8;     // wrap widths are rounded down to this, so a s
 constexpr int kLayerGap = 2;     // empty rows between the two layers, so filtering never bleeds across
 constexpr int kMaxOutline = 24;  // picture pixels
 
-// Glyph coverage of a rendered surface, as one alpha channel.
+// Glyph coverage of a rendered surface, as one alpha channel. SDL_ttf's blended text is 32-bit with
+// alpha; reading that channel straight from the pixels leaves SDL's format converters (and their
+// blitters) out of the browser's download.
 AlphaImage CoverageOf(SDL_Surface* surface) {
   AlphaImage image;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return image;
-  image.width = rgba->w;
-  image.height = rgba->h;
-  image.alpha.resize(std::size_t(rgba->w) * std::size_t(rgba->h));
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + std::ptrdiff_t(y) * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x) image.alpha[std::size_t(y) * rgba->w + std::size_t(x)] = row[x * 4 + 3];
+  const SDL_PixelFormat* format = surface->format;
+  if (format->BytesPerPixel != 4 || format->Amask == 0) {
+    LOG_ERROR("text picture in pixel format {} has no alpha to read; the label stays empty",
+              SDL_GetPixelFormatName(format->format));
+    return image;
   }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  image.width = surface->w;
+  image.height = surface->h;
+  image.alpha.resize(std::size_t(surface->w) * std::size_t(surface->h));
+  SDL_LockSurface(surface);
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                      std::ptrdiff_t(y) * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      image.alpha[std::size_t(y) * surface->w + std::size_t(x)] = uint8_t((row[x] & format->Amask) >> format->Ashift);
+  }
+  SDL_UnlockSurface(surface);
   return image;
 }
 
