@@ -158,7 +158,9 @@ TEST_F(BallLevels, TheBounceClipComesFromTheBallsOwnLevel) {
     ASSERT_FALSE(levels.empty());
     EXPECT_EQ(levels.front(), c.clipLevel);
     // A plain slab costs these balls no level in three contacts; a damage slab takes one on each.
-    if (!c.damageSlab) EXPECT_EQ(levels, std::vector<int>(levels.size(), c.clipLevel));
+    if (!c.damageSlab) {
+      EXPECT_EQ(levels, std::vector<int>(levels.size(), c.clipLevel));
+    }
     ball->SetActive(false);
   }
 }

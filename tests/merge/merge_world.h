@@ -59,7 +59,7 @@ struct MergeScene {
   struct Options {
     int levelNumber = 4;
     int tutorialStep = 3;  // -1: as stored
-    std::string gold;  // stored gold (none: left as stored)
+    std::string gold = {};  // stored gold (none: left as stored)
     bool build = true;  // fill the table at once, as the helix builder's first frame does
   };
 

@@ -266,8 +266,9 @@ TEST(PhysicsRaycast, ARayAtAColliderHitsItWhateverWasReparentedOrMovedBefore) {
       EXPECT_EQ(hit.object.Get(), s.part);
       EXPECT_NEAR(hit.distance, 9.8f, 0.01f);  // the top of the 0.4 box, within the ray test's tolerance
       const glm::vec3 ghost = stale->GetTransform().Position();
-      if (glm::length(ghost - now) > 0.5f)
+      if (glm::length(ghost - now) > 0.5f) {
         EXPECT_FALSE(Physics::Raycast({ghost + glm::vec3(0, 10, 0), {0, -1, 0}}, hit)) << "a ghost at " << ghost.x;
+      }
 
       // A ball dropped onto the part lands on it, where it is now.
       SceneObject* ball = rt.CreateObject("ball");

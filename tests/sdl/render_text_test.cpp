@@ -130,8 +130,9 @@ TEST(RenderText, ALabelMadeAheadInStepsIsThePictureItsFirstDrawMakes) {
     while (!ahead.Prepare(l.text, l.size, l.wrap, TextAlignX::Center, l.outline)) {
       ++own;
       ASSERT_LT(own, 10) << "never made";
-      if (&l == &labels[2] && own == 1)  // another label drawn between two steps
+      if (&l == &labels[2] && own == 1) {  // another label drawn between two steps
         EXPECT_TRUE(ahead.Rasterize("Level 1", 59, 0, TextAlignX::Center));
+      }
     }
     steps += own + 1;
     EXPECT_TRUE(ahead.Made(l.text, l.size, l.wrap, TextAlignX::Center, l.outline));

@@ -60,7 +60,9 @@ TEST(WriteLog, NotesEveryWriteInFullWithItsResultAndReplaysToTheSameStore) {
   EXPECT_EQ(writes[5].result, false);
   EXPECT_EQ(writes[6].op, Op::DeleteKey);
   for (std::size_t i = 0; i < writes.size(); ++i) {
-    if (i != 5) EXPECT_EQ(writes[i].result, true) << i;
+    if (i != 5) {
+      EXPECT_EQ(writes[i].result, true) << i;
+    }
   }
 
   engine::MemoryStore replayed;

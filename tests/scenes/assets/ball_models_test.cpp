@@ -47,7 +47,9 @@ TEST(AssetsBallModelsTest, EveryLevelHasAClosedOutwardModelOfBallSize) {
     EXPECT_EQ(inward, 0);
     EXPECT_NEAR(assets::SilhouetteRadius(*model->mesh), 0.5f * assets::BallSizeFactor(level), 0.01f);
     EXPECT_LE(maxRadius, 0.72f) << "a ball stays within its slot";
-    if (level > 1) EXPECT_GT(assets::BallSizeFactor(level), assets::BallSizeFactor(level - 1) * 1.02f) << "grows with the level";
+    if (level > 1) {
+      EXPECT_GT(assets::BallSizeFactor(level), assets::BallSizeFactor(level - 1) * 1.02f) << "grows with the level";
+    }
     EXPECT_FLOAT_EQ(model->color.w, 1.0f);
     for (int c = 0; c < 3; ++c) {
       EXPECT_GE(model->color[c], 0.0f);

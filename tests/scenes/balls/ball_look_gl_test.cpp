@@ -104,7 +104,9 @@ TEST(BallLook, EveryLevelStandsOutOnEverySlabColourCarriesItsNumberAndGrows) {
     rt.RunFrames(2, 1.0f / 60);
     Image image;
     EXPECT_TRUE(CaptureFrame(rt, image));
-    if (!name.empty()) EXPECT_TRUE(WritePng((folder / ("ball-look-" + name + ".png")).string(), image));
+    if (!name.empty()) {
+      EXPECT_TRUE(WritePng((folder / ("ball-look-" + name + ".png")).string(), image));
+    }
     return image;
   };
   for (const SlabColour& slab : backdrops) {

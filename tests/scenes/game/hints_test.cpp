@@ -66,7 +66,9 @@ TEST(GameHintsInPlay, EachStateShowsOnlyTheHintThatApplies) {
     const bool turnShown = turn && turn->ActiveInHierarchy();
     EXPECT_EQ(turnShown, c.want == GameHint::Turn);
     EXPECT_EQ(menuShown, c.want != GameHint::Turn && c.want != GameHint::None);
-    if (menuShown) EXPECT_EQ(menu->GetComponent<engine::UIText>()->text, HintText(c.want));
+    if (menuShown) {
+      EXPECT_EQ(menu->GetComponent<engine::UIText>()->text, HintText(c.want));
+    }
   }
 }
 

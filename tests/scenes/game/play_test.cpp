@@ -124,7 +124,9 @@ TEST(GamePlay, FirstThreeLevelsAreWonFromAFreshStoreThroughThePointer) {
     bool won = false;
     while (!won && attempts++ < 12) {
       won = game.PlayOnce();
-      if (!won) ASSERT_TRUE(game.WaitForPlayScene(5)) << "no replay after a loss on level " << level;
+      if (!won) {
+        ASSERT_TRUE(game.WaitForPlayScene(5)) << "no replay after a loss on level " << level;
+      }
     }
     ASSERT_TRUE(won) << "level " << level << " not won in " << attempts - 1 << " plays";
     game.bot.Seconds(1.5);

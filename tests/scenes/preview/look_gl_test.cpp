@@ -146,9 +146,10 @@ TEST_P(PreviewLook, SmoothEdgesSoftLightAndLabelsClearOfTheTower) {
     EXPECT_GE(r.y, 0.0f);
     EXPECT_LE(r.x + r.w, float(image_.width));
     EXPECT_LE(r.y + r.h, float(image_.height));
-    if (image_.width > image_.height)
+    if (image_.width > image_.height) {
       EXPECT_TRUE(r.x + r.w < left || r.x > right) << "label " << r.x << ".." << r.x + r.w << " over the tower "
                                                    << left << ".." << right;
+    }
   }
   // The whole width of the tower is on screen.
   EXPECT_GT(left, 0.0f);
