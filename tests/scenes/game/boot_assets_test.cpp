@@ -5,6 +5,7 @@
 #include "platform/store/MemoryStore.h"
 #include "scenes/Backends.h"
 #include "scenes/assets/PrepareAssets.h"
+#include "scenes/game/AssetWarmup.h"
 #include "scenes/game/GameAssets.h"
 #include "scenes/game/GameScenes.h"
 
@@ -45,6 +46,15 @@ struct BootAssets : ::testing::Test {
 TEST_F(BootAssets, TheBootScreensMakeEveryAssetBeforeThePlaySceneIsBuilt) {
   EXPECT_EQ(assets.sounds.SurfaceLand, nullptr) << "the clips are made after the first frame, not before it";
   rt.Scenes().LoadScene(scenes::kBootScene);
+  // How many pieces fit in a frame is the machine's speed (a sanitizer build is several times slower):
+  // the boot's warm-up may take what it needs here, so the test sees where the work is done, not how fast.
+  scenes::AssetWarmup* warmup = nullptr;
+  for (int frame = 0; frame < 10 && !warmup; ++frame) {
+    rt.StepFrame(kDt);
+    warmup = rt.FindObjectOfType<scenes::AssetWarmup>();
+  }
+  ASSERT_NE(warmup, nullptr) << "the boot screen makes no assets";
+  warmup->millisecondsPerFrame = 60000.0f;
   RunUntilScene(scenes::kLoadingScene);
   EXPECT_FALSE(assets::PrepareNextAsset()) << "the splash left assets for the play scene's build to make";
   RunUntilScene(scenes::kPlayScene);
